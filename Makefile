@@ -1,0 +1,35 @@
+# The two commands of the project: `make run` plays the game, `make test` runs every test.
+# Both install missing packages, configure and build first.
+PRESET ?= release
+JOBS ?= $(shell nproc)
+BUILD_DIR := build/$(PRESET)
+ARGS ?= run --headless --seconds 120
+
+.PHONY: deps configure build run test bench asan format clean
+
+deps:
+	bash scripts/install-deps.sh
+
+configure: deps
+	cmake --preset $(PRESET)
+
+build: configure
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/larkspur $(ARGS)
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+bench: build
+	./$(BUILD_DIR)/larkspur_bench
+
+asan:
+	$(MAKE) test PRESET=asan
+
+format:
+	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build
