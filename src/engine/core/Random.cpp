@@ -1,0 +1,62 @@
+#include "engine/core/Random.h"
+
+namespace Engine {
+namespace {
+
+std::uint64_t SplitMix64(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
+
+} // namespace
+
+void Random::Seed(std::uint64_t seed) {
+    for (auto& word : state_) {
+        word = SplitMix64(seed);
+    }
+}
+
+std::uint64_t Random::NextUInt64() {
+    const std::uint64_t result = Rotl(state_[1] * 5, 7) * 9;
+    const std::uint64_t t = state_[1] << 17;
+    state_[2] ^= state_[0];
+    state_[3] ^= state_[1];
+    state_[1] ^= state_[2];
+    state_[0] ^= state_[3];
+    state_[2] ^= t;
+    state_[3] = Rotl(state_[3], 45);
+    return result;
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) {
+        return minInclusive;
+    }
+    const std::uint64_t span =
+        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    // Rejection sampling keeps the draw uniform for spans that do not divide 2^64.
+    const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
+    std::uint64_t draw;
+    do {
+        draw = NextUInt64();
+    } while (draw >= limit);
+    return static_cast<int>(minInclusive + static_cast<std::int64_t>(draw % span));
+}
+
+float Random::Value() {
+    // 24 random bits over 2^24 - 1 so that both 0 and 1 can come out.
+    const auto bits = static_cast<std::uint32_t>(NextUInt64() >> 40);
+    return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1u);
+}
+
+float Random::Range(float minInclusive, float maxInclusive) {
+    return minInclusive + (maxInclusive - minInclusive) * Value();
+}
+
+} // namespace Engine

@@ -1,0 +1,3 @@
+#include "app/Cli.h"
+
+#include <gtest/gtest.h>
