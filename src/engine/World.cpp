@@ -352,11 +352,8 @@ void World::DestroyNow(SceneObject& object) {
         return;
     }
     // OnDisable for everything that was enabled, then OnDestroy, then free the memory.
-    if (object.activeInHierarchy_) {
-        object.activeInHierarchy_ = false;
-        object.Deactivate();
-    }
     object.destroyed_ = true;
+    object.UpdateActiveInHierarchy(false);
     DestroyHierarchy(object);
     object.DetachFromParent();
 

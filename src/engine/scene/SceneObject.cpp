@@ -33,16 +33,36 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     if (active == activeInHierarchy_) {
         return;
     }
-    activeInHierarchy_ = active;
-    if (active) {
-        Activate();
-    } else {
-        Deactivate();
+    // First the flags of the whole subtree, then the hooks: a hook that looks for another object of
+    // the same subtree finds it active, whether or not that object's own hooks have run yet.
+    std::vector<SceneObject*> changed;
+    MarkActiveInHierarchy(active, changed);
+    for (SceneObject* object : changed) {
+        if (object->activeInHierarchy_ != active) {
+            continue; // a hook of an earlier object changed it again
+        }
+        if (active) {
+            object->Activate();
+        } else {
+            object->Deactivate();
+        }
+    }
+}
+
+void SceneObject::MarkActiveInHierarchy(bool active, std::vector<SceneObject*>& changed) {
+    const bool mine = active && activeSelf_ && !destroyed_;
+    if (mine == activeInHierarchy_) {
+        return;
+    }
+    activeInHierarchy_ = mine;
+    changed.push_back(this);
+    for (SceneObject* child : children_) {
+        child->MarkActiveInHierarchy(mine, changed);
     }
 }
 
 void SceneObject::Activate() {
-    // Components and children may be added by the hooks run here, so indices are re-read.
+    // Components may be added by the hooks run here, so the index is re-read.
     for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
         Component& component = *components_[i];
         if (!component.awoken_) {
@@ -53,9 +73,6 @@ void SceneObject::Activate() {
             EnableComponent(component);
         }
     }
-    for (std::size_t i = 0; i < children_.size() && activeInHierarchy_; ++i) {
-        children_[i]->UpdateActiveInHierarchy(true);
-    }
 }
 
 void SceneObject::Deactivate() {
@@ -65,9 +82,6 @@ void SceneObject::Deactivate() {
             DisableComponent(component);
         }
         world_.Routines().StopAll(component);
-    }
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        children_[i]->UpdateActiveInHierarchy(false);
     }
 }
 

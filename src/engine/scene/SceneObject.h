@@ -137,6 +137,7 @@ private:
     friend class Component;
 
     void UpdateActiveInHierarchy(bool parentActive);
+    void MarkActiveInHierarchy(bool active, std::vector<SceneObject*>& changed);
     void Activate();
     void Deactivate();
     void EnableComponent(Component& component);
