@@ -1,0 +1,190 @@
+#include "engine/core/Crypto.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <memory>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+namespace Engine::Crypto {
+namespace {
+
+// OpenSSL takes int lengths; work in chunks well below INT_MAX so that no
+// size_t ever has to be narrowed unchecked. Multiples of 3 and 4 keep Base64
+// chunks aligned to whole groups.
+constexpr std::size_t EncodeChunk = 3 * 16384;
+constexpr std::size_t DecodeChunk = 4 * 16384;
+constexpr std::size_t CipherChunk = 1 << 20;
+
+// Appends the oldest queued OpenSSL error (if any) and clears the queue.
+[[noreturn]] void ThrowOpenSsl(const std::string& what) {
+    const unsigned long code = ERR_get_error();
+    ERR_clear_error();
+    if (code == 0) {
+        throw CryptoError(what);
+    }
+    char buffer[256];
+    ERR_error_string_n(code, buffer, sizeof buffer);
+    throw CryptoError(fmt::format("{}: {}", what, buffer));
+}
+
+struct CipherContextDeleter {
+    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
+
+bool IsBase64Letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+int Base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') {
+        return c - 'A';
+    }
+    if (c >= 'a' && c <= 'z') {
+        return c - 'a' + 26;
+    }
+    if (c >= '0' && c <= '9') {
+        return c - '0' + 52;
+    }
+    return c == '+' ? 62 : 63;
+}
+
+// Number of "=" at the end of canonical Base64, or -1 when the text is not
+// canonical: padding only in the last one or two places, and the bits that
+// the padding leaves unused must be zero so every byte string has exactly
+// one encoding.
+int CanonicalPadding(std::string_view text) {
+    if (text.size() % 4 != 0) {
+        return -1;
+    }
+    const std::size_t size = text.size();
+    int padding = 0;
+    if (size > 0 && text[size - 1] == '=') {
+        padding = (text[size - 2] == '=') ? 2 : 1;
+    }
+    const std::size_t letters = size - static_cast<std::size_t>(padding);
+    if (!std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(letters), IsBase64Letter)) {
+        return -1;
+    }
+    if (padding == 2 && (Base64Value(text[size - 3]) & 0x0f) != 0) {
+        return -1;
+    }
+    if (padding == 1 && (Base64Value(text[size - 2]) & 0x03) != 0) {
+        return -1;
+    }
+    return padding;
+}
+
+void CheckKeyAndIv(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv) {
+    if (key.size() != AesKeySize) {
+        throw CryptoError(fmt::format("AES key must be {} bytes, got {}", AesKeySize, key.size()));
+    }
+    if (iv.size() != AesIvSize) {
+        throw CryptoError(fmt::format("AES iv must be {} bytes, got {}", AesIvSize, iv.size()));
+    }
+}
+
+// Runs one AES-256-CBC pass; encrypt selects the direction. Decryption
+// failures in the final block are reported by the caller-friendly reason.
+std::vector<std::uint8_t> RunCipher(bool encrypt, std::span<const std::uint8_t> key,
+                                    std::span<const std::uint8_t> iv, std::span<const std::uint8_t> input) {
+    CipherContext context(EVP_CIPHER_CTX_new());
+    if (!context) {
+        ThrowOpenSsl("cannot allocate cipher context");
+    }
+    if (EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(),
+                          encrypt ? 1 : 0) != 1) {
+        ThrowOpenSsl("cannot initialise AES-256-CBC");
+    }
+    std::vector<std::uint8_t> output(input.size() + AesBlockSize);
+    std::size_t written = 0;
+    for (std::size_t offset = 0; offset < input.size(); offset += CipherChunk) {
+        const int length = static_cast<int>(std::min(CipherChunk, input.size() - offset));
+        int produced = 0;
+        if (EVP_CipherUpdate(context.get(), output.data() + written, &produced, input.data() + offset,
+                             length) != 1) {
+            ThrowOpenSsl(encrypt ? "AES encryption failed" : "AES decryption failed");
+        }
+        written += static_cast<std::size_t>(produced);
+    }
+    int produced = 0;
+    if (EVP_CipherFinal_ex(context.get(), output.data() + written, &produced) != 1) {
+        if (!encrypt) {
+            ERR_clear_error();
+            throw CryptoError("AES decryption failed: bad padding or wrong key");
+        }
+        ThrowOpenSsl("AES encryption failed");
+    }
+    written += static_cast<std::size_t>(produced);
+    output.resize(written);
+    return output;
+}
+
+} // namespace
+
+std::string Base64Encode(std::span<const std::uint8_t> bytes) {
+    std::string text;
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    std::vector<unsigned char> buffer(EncodeChunk / 3 * 4 + 1);
+    for (std::size_t offset = 0; offset < bytes.size(); offset += EncodeChunk) {
+        const int length = static_cast<int>(std::min(EncodeChunk, bytes.size() - offset));
+        const int produced = EVP_EncodeBlock(buffer.data(), bytes.data() + offset, length);
+        text.append(reinterpret_cast<const char*>(buffer.data()), static_cast<std::size_t>(produced));
+    }
+    return text;
+}
+
+std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
+    const int padding = CanonicalPadding(text);
+    if (padding < 0) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(text.size() / 4 * 3);
+    std::vector<unsigned char> buffer(DecodeChunk / 4 * 3);
+    for (std::size_t offset = 0; offset < text.size(); offset += DecodeChunk) {
+        const int length = static_cast<int>(std::min(DecodeChunk, text.size() - offset));
+        const int produced = EVP_DecodeBlock(
+            buffer.data(), reinterpret_cast<const unsigned char*>(text.data() + offset), length);
+        if (produced < 0) {
+            return std::nullopt;
+        }
+        bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + produced);
+    }
+    // EVP_DecodeBlock turns padding into zero bytes; drop them.
+    bytes.resize(bytes.size() - static_cast<std::size_t>(padding));
+    return bytes;
+}
+
+std::vector<std::uint8_t> SecureRandomBytes(std::size_t count) {
+    std::vector<std::uint8_t> bytes(count);
+    for (std::size_t offset = 0; offset < count; offset += CipherChunk) {
+        const int length = static_cast<int>(std::min(CipherChunk, count - offset));
+        if (RAND_bytes(bytes.data() + offset, length) != 1) {
+            ThrowOpenSsl("RAND_bytes failed");
+        }
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> AesCbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                                        std::span<const std::uint8_t> plain) {
+    CheckKeyAndIv(key, iv);
+    return RunCipher(true, key, iv, plain);
+}
+
+std::vector<std::uint8_t> AesCbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                                        std::span<const std::uint8_t> cipher) {
+    CheckKeyAndIv(key, iv);
+    if (cipher.empty()) {
+        throw CryptoError("AES decryption failed: cipher text is empty");
+    }
+    if (cipher.size() % AesBlockSize != 0) {
+        throw CryptoError("AES decryption failed: cipher text length is not a multiple of the block size");
+    }
+    return RunCipher(false, key, iv, cipher);
+}
+
+} // namespace Engine::Crypto

@@ -1,0 +1,52 @@
+// Small cryptographic helpers used by the save system: Base64 text encoding,
+// secure random bytes and AES-256-CBC with PKCS#7 padding.
+//
+// Everything goes through OpenSSL 3's EVP layer so the primitives are the
+// audited ones and never hand-rolled. Base64 decoding is strict on purpose:
+// save data is produced only by this code, so anything that is not canonical
+// Base64 (stray whitespace, wrong padding) means corruption and is refused
+// rather than silently repaired. Failures of the cipher are reported as
+// CryptoError with a reason a person can read in a log.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine::Crypto {
+
+// Raised for any failure of OpenSSL or of the caller's arguments (key/iv sizes).
+class CryptoError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr std::size_t AesKeySize = 32;
+inline constexpr std::size_t AesIvSize = 16;
+inline constexpr std::size_t AesBlockSize = 16;
+
+// Standard-alphabet Base64 with "=" padding and no line breaks.
+std::string Base64Encode(std::span<const std::uint8_t> bytes);
+
+// Decodes canonical Base64; nullopt for a length that is not a multiple of 4,
+// characters outside the alphabet, misplaced padding or any whitespace.
+std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text);
+
+// Cryptographically secure random bytes from RAND_bytes.
+std::vector<std::uint8_t> SecureRandomBytes(std::size_t count);
+
+// AES-256-CBC with PKCS#7 padding. key must be 32 bytes and iv 16 bytes.
+std::vector<std::uint8_t> AesCbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                                        std::span<const std::uint8_t> plain);
+
+// Inverse of AesCbcEncrypt; throws CryptoError when the cipher text is
+// malformed or the padding does not check out (usually a wrong key).
+std::vector<std::uint8_t> AesCbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                                        std::span<const std::uint8_t> cipher);
+
+} // namespace Engine::Crypto

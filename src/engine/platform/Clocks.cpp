@@ -1,0 +1,23 @@
+#include "engine/platform/Clocks.h"
+
+#include <cerrno>
+#include <chrono>
+#include <system_error>
+#include <time.h>
+
+namespace Engine {
+
+std::int64_t SystemBootClock::MillisecondsSinceBoot() const {
+    timespec now{};
+    if (::clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
+        // Only possible on a kernel without CLOCK_BOOTTIME (before 2.6.39).
+        throw std::system_error(errno, std::generic_category(), "clock_gettime(CLOCK_BOOTTIME)");
+    }
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
+DateTime SystemWallClock::UtcNow() const {
+    return DateTime::FromSystemClock(std::chrono::system_clock::now());
+}
+
+} // namespace Engine

@@ -1,0 +1,217 @@
+#include "engine/platform/FilePreferenceStore.h"
+
+#include "engine/platform/Clocks.h"
+#include "engine/platform/FileSystem.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <fmt/format.h>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+namespace Engine {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* StringType = "string";
+constexpr const char* FloatType = "float";
+constexpr const char* IntType = "int";
+
+// A float is kept as the double nearest its shortest round-trip text, so the
+// file shows 0.1 rather than 0.10000000149011612.
+double FloatToStored(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    double stored = 0;
+    std::from_chars(text, end, stored);
+    return stored;
+}
+
+// Reads the float back through the double's own shortest text. Going through
+// text rather than a plain cast avoids double rounding, which would turn at
+// least one float (0x1.5c87fap-84) into its neighbour. nullopt when the
+// double is beyond the float range.
+std::optional<float> StoredToFloat(double stored) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, stored).ptr;
+    float value = 0;
+    if (std::from_chars(text, end, value).ec != std::errc()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Key and string values end up in JSON, which requires UTF-8.
+void CheckUtf8(const std::string& text, std::string_view what) {
+    try {
+        static_cast<void>(Json(text).dump());
+    } catch (const Json::type_error&) {
+        throw std::invalid_argument(fmt::format("preference {} is not valid UTF-8", what));
+    }
+}
+
+// UTC time as "20261222T183922Z" for names of files kept aside.
+std::string CompactUtcNow() {
+    const std::string iso = SystemWallClock().UtcNow().ToIso8601();
+    std::string compact;
+    for (char c : iso.substr(0, 19)) {
+        if (c != '-' && c != ':') {
+            compact += c;
+        }
+    }
+    return compact + "Z";
+}
+
+// Returns entry in canonical form, or a null Json when it is not exactly one
+// of {"string": text}, {"float": number} or {"int": integer in int range}.
+Json CanonicalEntry(const Json& entry) {
+    if (!entry.is_object() || entry.size() != 1) {
+        return nullptr;
+    }
+    const auto member = entry.begin();
+    const std::string& type = member.key();
+    const Json& value = member.value();
+    if (type == StringType && value.is_string()) {
+        return entry;
+    }
+    if (type == FloatType && value.is_number()) {
+        const std::optional<float> number = StoredToFloat(value.get<double>());
+        return number ? Json{{FloatType, FloatToStored(*number)}} : Json(nullptr);
+    }
+    if (type == IntType && value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        return number <= INT_MAX ? Json{{IntType, static_cast<int>(number)}} : Json(nullptr);
+    }
+    if (type == IntType && value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        return number >= INT_MIN && number <= INT_MAX ? Json{{IntType, static_cast<int>(number)}}
+                                                      : Json(nullptr);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+FilePreferenceStore::FilePreferenceStore(std::filesystem::path file) : file(std::move(file)) {
+    Load();
+}
+
+void FilePreferenceStore::Load() {
+    std::error_code error;
+    if (std::filesystem::symlink_status(file, error).type() == std::filesystem::file_type::not_found) {
+        return;
+    }
+    std::string text;
+    try {
+        text = Files::ReadFile(file, MaxFileBytes);
+    } catch (const std::runtime_error& readError) {
+        SetAside(readError.what());
+        return;
+    }
+    Json document;
+    try {
+        document = Json::parse(text);
+    } catch (const Json::parse_error& parseError) {
+        SetAside(parseError.what());
+        return;
+    }
+    if (!document.is_object()) {
+        SetAside("the top level is not a JSON object");
+        return;
+    }
+    Json loaded = Json::object();
+    for (const auto& [key, entry] : document.items()) {
+        Json canonical = CanonicalEntry(entry);
+        if (canonical.is_null()) {
+            SetAside(fmt::format(
+                R"(preference '{}' is not one of {{"string": ...}}, {{"float": ...}}, {{"int": ...}})", key));
+            return;
+        }
+        loaded[key] = std::move(canonical);
+    }
+    values = std::move(loaded);
+}
+
+void FilePreferenceStore::SetAside(const std::string& reason) {
+    loadProblem = fmt::format("preferences file '{}' cannot be used ({})", file.string(), reason);
+    try {
+        const std::filesystem::path aside =
+            Files::KeepCopyAside(file, fmt::format(".unreadable-{}", CompactUtcNow()));
+        loadProblem += fmt::format("; kept it as '{}' and started with empty preferences", aside.string());
+    } catch (const std::runtime_error& moveError) {
+        loadProblem +=
+            fmt::format("; could not keep it aside ({}) and started with empty preferences, so the "
+                        "next save replaces it",
+                        moveError.what());
+    }
+}
+
+const Json* FilePreferenceStore::Find(const std::string& key, const char* type) const {
+    const auto it = values.find(key);
+    if (it == values.end()) {
+        return nullptr;
+    }
+    const auto value = it->find(type);
+    return value == it->end() ? nullptr : &*value;
+}
+
+bool FilePreferenceStore::HasKey(const std::string& key) const {
+    return values.contains(key);
+}
+
+std::string FilePreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    const Json* value = Find(key, StringType);
+    return value ? value->get<std::string>() : defaultValue;
+}
+
+void FilePreferenceStore::SetString(const std::string& key, const std::string& value) {
+    CheckUtf8(key, "key");
+    CheckUtf8(value, fmt::format("value of '{}'", key));
+    values[key] = Json{{StringType, value}};
+}
+
+float FilePreferenceStore::GetFloat(const std::string& key, float defaultValue) const {
+    const Json* value = Find(key, FloatType);
+    return value ? StoredToFloat(value->get<double>()).value_or(defaultValue) : defaultValue;
+}
+
+void FilePreferenceStore::SetFloat(const std::string& key, float value) {
+    CheckUtf8(key, "key");
+    if (!std::isfinite(value)) {
+        throw std::invalid_argument(fmt::format("preference '{}' must be a finite float", key));
+    }
+    values[key] = Json{{FloatType, FloatToStored(value)}};
+}
+
+int FilePreferenceStore::GetInt(const std::string& key, int defaultValue) const {
+    const Json* value = Find(key, IntType);
+    return value ? value->get<int>() : defaultValue;
+}
+
+void FilePreferenceStore::SetInt(const std::string& key, int value) {
+    CheckUtf8(key, "key");
+    values[key] = Json{{IntType, value}};
+}
+
+void FilePreferenceStore::DeleteKey(const std::string& key) {
+    values.erase(key);
+}
+
+void FilePreferenceStore::DeleteAll() {
+    values = Json::object();
+}
+
+void FilePreferenceStore::Save() {
+    const std::string text = values.dump(2) + "\n";
+    // Writing more than Load accepts would lose everything on the next start.
+    if (text.size() > MaxFileBytes) {
+        throw std::runtime_error(fmt::format("preferences for '{}' are {} bytes, larger than the limit of {}",
+                                             file.string(), text.size(), MaxFileBytes));
+    }
+    Files::WriteFileAtomic(file, text);
+}
+
+} // namespace Engine

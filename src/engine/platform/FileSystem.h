@@ -1,0 +1,39 @@
+// File helpers for everything the game keeps on disk (saves, preferences).
+//
+// Writes are atomic: the bytes go to a private temporary file in the same
+// folder, which is flushed to disk and then renamed over the target, and the
+// folder itself is flushed so the rename survives a power cut. A crash at any
+// moment therefore leaves either the old file or the new one, never a torn
+// mix. Files and folders are created owner-only (0600 / 0700) because they
+// hold the player's data. Reads are bounded so a corrupt or hostile file
+// cannot make us allocate without limit. Damaged files are never deleted:
+// KeepCopyAside moves them out of the way so they can still be inspected.
+// All failures throw std::runtime_error naming the path and the OS reason.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Engine::Files {
+
+// Creates path and any missing parents with mode 0700; existing folders are
+// left as they are. Throws when a component exists but is not a folder.
+void CreateFolders(const std::filesystem::path& path);
+
+// Replaces path with data atomically; the result has mode 0600. Missing
+// parent folders are created (0700). On failure no temporary file is left
+// behind and the old file is untouched, except when only the final flush of
+// the folder fails: the new content is then in place but maybe not durable.
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view data);
+
+// Returns the whole content of path; throws when it cannot be opened or read
+// or when it holds more than maxBytes.
+std::string ReadFile(const std::filesystem::path& path, std::size_t maxBytes);
+
+// Renames file to file + suffix, or to file + suffix + "-1", "-2", ... when
+// that name is taken (never overwriting anything). Returns the new path.
+std::filesystem::path KeepCopyAside(const std::filesystem::path& file, std::string_view suffix);
+
+} // namespace Engine::Files

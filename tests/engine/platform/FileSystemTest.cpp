@@ -1,0 +1,192 @@
+#include "engine/platform/FileSystem.h"
+
+#include "engine/platform/TempFolder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Engine::Files {
+namespace {
+
+using Engine::Testing::TempFolder;
+using testing::HasSubstr;
+
+namespace fs = std::filesystem;
+
+std::set<std::string> Names(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+mode_t ModeOf(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+void WritePlain(const fs::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// Runs the write in a child that has no root rights (file permissions mean
+// nothing to root) and passes its error message out through stderr.
+[[noreturn]] void WriteAsUnprivileged(const fs::path& path) {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        std::fputs("cannot drop root rights", stderr);
+        std::_Exit(2);
+    }
+    try {
+        WriteFileAtomic(path, "new");
+    } catch (const std::runtime_error& error) {
+        std::fputs(error.what(), stderr);
+        std::_Exit(0);
+    }
+    std::_Exit(1);
+}
+
+TEST(WriteFileAtomicTest, ReplacesTheFileAndLeavesNothingElse) {
+    TempFolder temp;
+    const fs::path target = temp / "Larkspur.dat";
+    WritePlain(target, "an older and longer content");
+    fs::permissions(target, fs::perms(0644));
+
+    const std::string binary("bytes\0with\0nuls\n", 16);
+    WriteFileAtomic(target, binary);
+    EXPECT_EQ(ReadFile(target, 1024), binary);
+    EXPECT_EQ(ModeOf(target), 0600u);
+
+    WriteFileAtomic(target, "");
+    EXPECT_EQ(ReadFile(target, 1024), "");
+    EXPECT_EQ(Names(temp.Path()), std::set<std::string>{"Larkspur.dat"});
+}
+
+TEST(WriteFileAtomicTest, CreatesMissingFoldersOwnerOnly) {
+    TempFolder temp;
+    const fs::path target = temp / "a" / "b" / "prefs.json";
+    // With no umask to narrow it, anything wider than owner-only would show.
+    const mode_t oldMask = ::umask(0);
+    WriteFileAtomic(target, "{}");
+    ::umask(oldMask);
+
+    EXPECT_EQ(ReadFile(target, 16), "{}");
+    EXPECT_EQ(ModeOf(target), 0600u);
+    EXPECT_EQ(ModeOf(temp / "a"), 0700u);
+    EXPECT_EQ(ModeOf(temp / "a" / "b"), 0700u);
+}
+
+TEST(WriteFileAtomicTest, ReadOnlyFolderFailsAndKeepsTheOldFile) {
+    TempFolder temp;
+    const fs::path folder = temp / "ro";
+    const fs::path target = folder / "save.dat";
+    fs::create_directory(folder);
+    WritePlain(target, "old");
+    fs::permissions(temp.Path(), fs::perms(0755));
+    fs::permissions(folder, fs::perms(0555));
+
+    EXPECT_EXIT(WriteAsUnprivileged(target), testing::ExitedWithCode(0), "ro/save\\.dat.*Permission denied");
+
+    EXPECT_EQ(ReadFile(target, 16), "old");
+    EXPECT_EQ(Names(folder), std::set<std::string>{"save.dat"});
+}
+
+TEST(WriteFileAtomicTest, FailuresNameThePathAndCleanUp) {
+    struct Case {
+        const char* name;
+        fs::path target;
+        const char* reason;
+    };
+    TempFolder temp;
+    fs::create_directory(temp / "folder");
+    WritePlain(temp / "plain", "x");
+    const Case cases[] = {
+        // The temporary file is written, then the rename fails.
+        {"target is a folder", temp / "folder", "Is a directory"},
+        {"parent is a file", temp / "plain" / "child", "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            WriteFileAtomic(c.target, "data");
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), HasSubstr(c.reason));
+            EXPECT_THAT(error.what(), HasSubstr(temp.Path().string()));
+        }
+    }
+    EXPECT_EQ(Names(temp.Path()), (std::set<std::string>{"folder", "plain"}));
+    EXPECT_TRUE(fs::is_empty(temp / "folder"));
+}
+
+TEST(ReadFileTest, EnforcesTheSizeLimit) {
+    TempFolder temp;
+    const fs::path file = temp / "ten.txt";
+    WritePlain(file, "0123456789");
+
+    EXPECT_EQ(ReadFile(file, 10), "0123456789");
+    EXPECT_EQ(ReadFile(file, 1 << 20), "0123456789");
+    try {
+        ReadFile(file, 9);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(error.what(), "'" + file.string() + "' is 10 bytes, larger than the limit of 9");
+    }
+}
+
+TEST(ReadFileTest, ReportsWhyAFileCannotBeRead) {
+    TempFolder temp;
+    fs::create_directory(temp / "folder");
+    const std::pair<fs::path, const char*> cases[] = {
+        {temp / "missing.json", "No such file or directory"},
+        {temp / "folder", "Is a directory"},
+    };
+    for (const auto& [path, reason] : cases) {
+        try {
+            ReadFile(path, 100);
+            ADD_FAILURE() << "no error for " << path;
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), HasSubstr(path.string()));
+            EXPECT_THAT(error.what(), HasSubstr(reason));
+        }
+    }
+}
+
+TEST(KeepCopyAsideTest, NeverOverwritesAnEarlierCopy) {
+    TempFolder temp;
+    const fs::path file = temp / "Larkspur.dat";
+    const std::string suffix = ".unreadable-20261222T183922Z";
+    const std::string expected[] = {suffix, suffix + "-1", suffix + "-2"};
+    for (int i = 0; i < 3; ++i) {
+        WritePlain(file, "copy " + std::to_string(i));
+        const fs::path aside = KeepCopyAside(file, suffix);
+        EXPECT_EQ(aside, temp / ("Larkspur.dat" + expected[i]));
+        EXPECT_FALSE(fs::exists(file));
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ReadFile(temp / ("Larkspur.dat" + expected[i]), 100), "copy " + std::to_string(i));
+    }
+}
+
+TEST(KeepCopyAsideTest, MissingFileThrows) {
+    TempFolder temp;
+    try {
+        KeepCopyAside(temp / "gone.dat", ".old");
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("gone.dat"));
+        EXPECT_THAT(error.what(), HasSubstr("No such file or directory"));
+    }
+}
+
+} // namespace
+} // namespace Engine::Files
