@@ -1,8 +1,66 @@
 #include "app/Cli.h"
 
+#include "app/AppEnvironment.h"
+#include "app/HeadlessRun.h"
+#include "app/SaveTools.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
 namespace Larkspur::App {
 
-int RunCommandLine(int, char**) {
+int RunCommandLine(int argc, char** argv) {
+    CLI::App app{"Larkspur Market: an idle market management game.", "larkspur"};
+    app.require_subcommand(1);
+
+    HeadlessRunOptions run;
+    std::optional<std::filesystem::path> dataDir;
+    bool headless = false;
+    CLI::App* runCommand = app.add_subcommand("run", "Play the game.");
+    runCommand->add_flag("--headless", headless, "Run without a window, stepping 60 frames per simulated second.");
+    runCommand->add_option("--seconds", run.seconds, "Simulated seconds to play (default 60).")
+        ->check(CLI::Range(0.0, 1e7));
+    runCommand->add_option("--time-scale", run.timeScale, "Game speed factor (default 1).")->check(CLI::Range(0.0, 100.0));
+    runCommand->add_flag("--realtime", run.realtime, "Step at real speed instead of as fast as possible.");
+    runCommand->add_option("--data-dir", run.dataDir, "Folder for the save and preferences.");
+    runCommand->add_flag("--dev", run.dev, "Authoring mode: plain JSON save, development options honoured.");
+    runCommand->add_option("--add-money", run.addMoney, "Pay this much money after start-up (debug action).")
+        ->check(CLI::Range(0, 2147483647));
+
+    CLI::App* saveCommand = app.add_subcommand("save", "Inspect or wipe the save file.");
+    saveCommand->require_subcommand(1);
+    CLI::App* dump = saveCommand->add_subcommand("dump", "Print the deciphered save as indented JSON.");
+    dump->add_option("--data-dir", dataDir, "Folder of the save and preferences.");
+    CLI::App* clear = saveCommand->add_subcommand("clear", "Wipe the save file.");
+    clear->add_option("--data-dir", dataDir, "Folder of the save and preferences.");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+
+    try {
+        if (runCommand->parsed()) {
+            if (!headless) {
+                std::cerr << "larkspur: only the headless backend is built so far; use `larkspur run --headless`\n";
+                return 2;
+            }
+            return RunHeadless(run, std::cout);
+        }
+        if (dump->parsed()) {
+            return DumpSave(dataDir, std::cout, std::cerr);
+        }
+        if (clear->parsed()) {
+            return ClearSave(dataDir, std::cout);
+        }
+    } catch (const UsageError& e) {
+        std::cerr << "larkspur: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "larkspur: " << e.what() << "\n";
+        return 1;
+    }
     return 0;
 }
 

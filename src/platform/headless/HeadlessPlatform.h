@@ -1,9 +1,32 @@
-// The headless backend: no window, no GPU, no audio device. Tests, servers and simulation runs use
-// it; the game behaves the same as on a device, it only draws and plays nothing.
+// The headless backend: no window, no GPU, no audio device. Tests, tools and simulation runs use
+// it; the game behaves as on a device, it only draws and plays nothing.
+//
+// SimulatedClocks stand in for the device clocks during a run that steps faster than real time:
+// both start at the machine's real readings and move on with the simulated seconds, so a 65-second
+// simulated run saves the same game and boot times a real 65-second session would.
 #pragma once
+
+#include "engine/platform/Clocks.h"
 
 namespace Larkspur::Platform::Headless {
 
 const char* BackendName();
+
+class SimulatedClocks final : public Engine::IBootClock, public Engine::IWallClock {
+public:
+    // Starts at the real clocks' current readings.
+    SimulatedClocks();
+    SimulatedClocks(std::int64_t bootMilliseconds, Engine::DateTime wallTime);
+
+    std::int64_t MillisecondsSinceBoot() const override;
+    Engine::DateTime UtcNow() const override;
+    void Advance(double seconds) { elapsedSeconds_ += seconds; }
+    double ElapsedSeconds() const { return elapsedSeconds_; }
+
+private:
+    std::int64_t bootStartMilliseconds_;
+    Engine::DateTime wallStart_;
+    double elapsedSeconds_ = 0;
+};
 
 } // namespace Larkspur::Platform::Headless

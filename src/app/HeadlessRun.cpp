@@ -1,0 +1,101 @@
+#include "app/HeadlessRun.h"
+
+#include "app/AppEnvironment.h"
+#include "engine/World.h"
+#include "game/GameScene.h"
+#include "game/debugutils/AddMoneyDebugAction.h"
+#include "game/economy/PlayerResources.h"
+#include "game/persistence/PersistenceService.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fmt/format.h>
+#include <ostream>
+#include <thread>
+
+namespace Larkspur::App {
+namespace {
+
+constexpr int FramesPerSecond = 60;
+constexpr float FrameTime = 1.0f / FramesPerSecond;
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void OnStopSignal(int) { stopRequested = 1; }
+
+class SignalGuard {
+public:
+    SignalGuard() {
+        stopRequested = 0;
+        struct sigaction action {};
+        action.sa_handler = OnStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previousInt_);
+        sigaction(SIGTERM, &action, &previousTerm_);
+    }
+    ~SignalGuard() {
+        sigaction(SIGINT, &previousInt_, nullptr);
+        sigaction(SIGTERM, &previousTerm_, nullptr);
+    }
+
+private:
+    struct sigaction previousInt_ {};
+    struct sigaction previousTerm_ {};
+};
+
+} // namespace
+
+int RunHeadless(const HeadlessRunOptions& options, std::ostream& out) {
+    ConfigureProcessLog();
+    AppEnvironment environment = AppEnvironment::Open(options.dataDir);
+
+    Platform::Headless::SimulatedClocks simulated;
+    Engine::SystemBootClock systemBoot;
+    Engine::SystemWallClock systemWall;
+    Engine::Platform platform;
+    platform.bootClock = options.realtime ? static_cast<Engine::IBootClock*>(&systemBoot) : &simulated;
+    platform.wallClock = options.realtime ? static_cast<Engine::IWallClock*>(&systemWall) : &simulated;
+    platform.preferences = environment.preferences.get();
+    platform.dataFolder = environment.dataFolder;
+    platform.authoringMode = options.dev;
+
+    Engine::World world(platform);
+    world.GetLog().SetCapture(false);
+    world.GetTime().SetTimeScale(options.timeScale);
+    SignalGuard signals;
+
+    Engine::SceneObject& debug = BuildGameScene(world);
+    if (options.addMoney) {
+        debug.GetComponent<DebugUtils::AddMoneyDebugAction>()->AddMoney(*options.addMoney);
+    }
+
+    const auto frames = static_cast<std::int64_t>(options.seconds * FramesPerSecond + 0.5);
+    const auto wallStart = std::chrono::steady_clock::now();
+    std::int64_t frame = 0;
+    for (; frame < frames && !stopRequested; ++frame) {
+        world.Step(FrameTime);
+        simulated.Advance(FrameTime);
+        if (options.realtime) {
+            std::this_thread::sleep_until(wallStart + std::chrono::duration<double>((frame + 1) * FrameTime));
+        }
+    }
+    // Leaving is a pause first, so nothing earned since the last autosave is lost.
+    world.PostApplicationPause(true);
+    world.PostApplicationQuit();
+    world.DeliverPlatformEvents();
+    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    const auto* resources = Economy::PlayerResources::GetInstance();
+    out << fmt::format("Larkspur Market ({} backend{})\n", Platform::Headless::BackendName(), options.dev ? ", dev" : "");
+    out << fmt::format("  simulated: {:.1f} s in {} frames ({:.2f} s of wall time){}\n",
+                       static_cast<double>(frame) / FramesPerSecond, frame, wallSeconds,
+                       stopRequested ? ", stopped by a signal" : "");
+    out << fmt::format("  money:     {} ({})\n", resources->Money().Value(),
+                       resources->TryGetFormattedMoney());
+    out << fmt::format("  save file: {}\n", (environment.dataFolder / "Larkspur.dat").string());
+    return 0;
+}
+
+} // namespace Larkspur::App

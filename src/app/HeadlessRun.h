@@ -1,0 +1,24 @@
+// `larkspur run --headless`: plays the game without a window, 60 frames per simulated second, as
+// fast as the machine allows or at real speed, then prints a summary.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+
+namespace Larkspur::App {
+
+struct HeadlessRunOptions {
+    double seconds = 60;
+    float timeScale = 1;
+    bool realtime = false;
+    std::optional<std::filesystem::path> dataDir;
+    bool dev = false;
+    std::optional<int> addMoney;
+};
+
+// Returns the process exit code. SIGINT and SIGTERM end the run early, as a pause (so the game
+// saves) followed by a clean exit.
+int RunHeadless(const HeadlessRunOptions& options, std::ostream& out);
+
+} // namespace Larkspur::App

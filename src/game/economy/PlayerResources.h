@@ -1,0 +1,60 @@
+// PlayerResources: the player's money. Everything that pays the player goes through EarnMoney,
+// which drops the fraction and announces the amount; charging is done by the caller, who checks
+// that the cost is affordable and lowers Money directly.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/ReactiveProperty.h"
+#include "game/foundation/MonoSingleton.h"
+#include "game/persistence/PersistenceService.h"
+#include "game/persistence/SaveArchive.h"
+
+#include <string>
+
+namespace Larkspur::Economy {
+
+class PlayerResources : public MonoSingleton<PlayerResources> {
+public:
+    static constexpr const char* PlayerResourcesPersistenceKey = "PlayerResourcesData";
+
+    struct SaveData : Persistence::SaveRecord<SaveData> {
+        static constexpr std::string_view Tag = "Larkspur.Economy.PlayerResources+SaveData, Larkspur";
+        double Money = 0;
+        void ReadWrite(Persistence::SaveArchive& archive) override { archive.Field("Money", Money); }
+    };
+
+    // Composite format for displayed money; {0} is the formatted number.
+    std::string displayFormat = "<color=green>$</color>{0}";
+
+    Engine::ReactiveProperty<double>& Money() { return money; }
+    const Engine::ReactiveProperty<double>& Money() const { return money; }
+    Engine::Event<double> MoneyEarned;
+
+    // Floors the amount, adds it and raises MoneyEarned (also for 0); returns what was added.
+    double EarnMoney(double amount);
+
+    const std::string& DisplayFormat() const { return displayFormat; }
+    // Throws std::invalid_argument when displayFormat is not a valid composite format.
+    std::string FormatMoney(double value) const;
+    std::string FormattedMoney() const { return FormatMoney(money.Value()); }
+    // FormattedMoney, or "Invalid display format" when the authored format is broken.
+    std::string TryGetFormattedMoney() const;
+
+protected:
+    void OnAwake() override;
+
+private:
+    void OnGameLoaded();
+    void OnSavingGame();
+
+    Persistence::PersistenceService* persistenceService = nullptr;
+    Engine::ReactiveProperty<double> money{0.0};
+    Engine::Subscription savingSubscription;
+    Engine::Subscription loadedSubscription;
+};
+
+// Replaces {0} in a composite format ("{{" and "}}" are literal braces); any other placeholder or an
+// unbalanced brace throws std::invalid_argument.
+std::string FormatComposite(std::string_view format, std::string_view argument);
+
+} // namespace Larkspur::Economy

@@ -1,0 +1,72 @@
+#include "game/persistence/PersistenceService.h"
+
+#include "game/persistence/JsonDataSerializer.h"
+#include "game/persistence/PersistentDataStorage.h"
+
+namespace Larkspur::Persistence {
+
+void PersistenceService::OnInitialize() {
+    RegisterGameSaveTypes(registry);
+    serializer = std::make_unique<JsonDataSerializer>(registry);
+    storage = std::make_unique<PersistentDataStorage>(StorageName, GetWorld().DataFolder());
+    storage->Initialize();
+    std::string problem;
+    cipher = SaveCipher::PrepareFromPreferences(GetWorld().Preferences(), problem);
+    if (!problem.empty()) {
+        Engine::LogError(problem, this);
+    }
+}
+
+void PersistenceService::SaveGame() {
+    Saving.Raise();
+    std::string text;
+    try {
+        text = serializer->Serialize(keyToData);
+        if (!GetWorld().AuthoringMode()) {
+            text = cipher->Encipher(text);
+        }
+    } catch (const std::exception& e) {
+        Engine::LogError(std::string("Could not save the game: ") + e.what(), this);
+        return;
+    }
+    storage->SaveToStorage(text);
+}
+
+void PersistenceService::LoadGame() {
+    try {
+        std::optional<std::string> text = storage->GetFromStorage();
+        if (!text) {
+            throw std::runtime_error("the save could not be read from " + storage->Describe());
+        }
+        if (text->empty()) {
+            keyToData = KeyToData();
+        } else {
+            // Either mode reads either form, so a development save and a player's save stay
+            // interchangeable; Base64 never begins with "{".
+            const bool plain = text->front() == '{';
+            const std::string json = plain ? *text : cipher->Decipher(*text);
+            keyToData = serializer->Deserialize(json);
+        }
+    } catch (const std::exception& e) {
+        Engine::LogError(std::string("Could not load save data. Exception:\n") + e.what(), this);
+        keyToData = KeyToData();
+        keptUnreadableSave = storage->KeepUnreadableData();
+        if (!keptUnreadableSave.empty()) {
+            Engine::LogWarning("The unreadable save was kept as " + keptUnreadableSave, this);
+        }
+    }
+    Loaded.Raise();
+}
+
+bool PersistenceService::HasSavedGame() const { return storage->HasStoredData(); }
+
+void PersistenceService::SetData(const std::string& dataKey, std::shared_ptr<ISaveRecord> data) {
+    keyToData.Set(dataKey, std::move(data));
+}
+
+void PersistenceService::ClearAllData() {
+    keyToData.Clear();
+    storage->ClearStorage();
+}
+
+} // namespace Larkspur::Persistence

@@ -1,0 +1,173 @@
+#include "game/persistence/SaveArchive.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace Larkspur::Persistence {
+namespace {
+
+// The double that prints as the shortest decimal form of the float, so 0.1f is written "0.1" and
+// still reads back to exactly 0.1f.
+double ShortestFloatAsDouble(float value) {
+    if (!std::isfinite(value)) {
+        return static_cast<double>(value);
+    }
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double result = 0;
+    std::from_chars(buffer, written.ptr, result);
+    return result;
+}
+
+// The float written as ShortestFloatAsDouble: read back through the double's shortest text, since a
+// plain cast can round twice and miss the float by one step.
+float FloatFromDouble(double value) {
+    if (!std::isfinite(value)) {
+        return static_cast<float>(value);
+    }
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    float result = 0;
+    const auto parsed = std::from_chars(buffer, written.ptr, result);
+    return parsed.ec == std::errc() ? result : static_cast<float>(value);
+}
+
+} // namespace
+
+SaveArchive SaveArchive::ForWriting(Json& target, const SaveTypeRegistry& registry) {
+    return SaveArchive(false, &target, nullptr, registry, {});
+}
+
+SaveArchive SaveArchive::ForReading(const Json& source, const SaveTypeRegistry& registry, std::string path) {
+    return SaveArchive(true, nullptr, &source, registry, std::move(path));
+}
+
+Json SaveArchive::WriteRecord(ISaveRecord& record, const SaveTypeRegistry& registry) {
+    Json object = Json::object();
+    object["$type"] = std::string(record.TypeTag());
+    SaveArchive archive = ForWriting(object, registry);
+    record.ReadWrite(archive);
+    return object;
+}
+
+void SaveArchive::ReadRecord(const Json& source, ISaveRecord& record, const SaveTypeRegistry& registry,
+                             const std::string& path) {
+    SaveArchive archive = ForReading(source, registry, path);
+    record.ReadWrite(archive);
+}
+
+const Json* SaveArchive::Member(std::string_view name) const {
+    const auto it = source_->find(name);
+    return it == source_->end() ? nullptr : &*it;
+}
+
+std::string SaveArchive::ChildPath(std::string_view name) const {
+    return path_.empty() ? std::string(name) : path_ + "." + std::string(name);
+}
+
+void SaveArchive::Fail(std::string_view name, std::string_view what) const {
+    throw SaveFormatError(ChildPath(name) + ": " + std::string(what));
+}
+
+void SaveArchive::ExpectTag(const Json& object, std::string_view tag, std::string_view name) const {
+    if (!object.is_object() || !object.contains("$type") || object["$type"] != tag) {
+        Fail(name, "expected an object tagged \"" + std::string(tag) + "\"");
+    }
+}
+
+void SaveArchive::Field(std::string_view name, double& value) {
+    if (!reading_) {
+        (*target_)[std::string(name)] = value;
+    } else if (const Json* member = Member(name)) {
+        value = ReadNumber<double>(*member, std::string(name));
+    }
+}
+
+void SaveArchive::Field(std::string_view name, float& value) {
+    if (!reading_) {
+        (*target_)[std::string(name)] = ShortestFloatAsDouble(value);
+    } else if (const Json* member = Member(name)) {
+        value = FloatFromDouble(ReadNumber<double>(*member, std::string(name)));
+    }
+}
+
+void SaveArchive::Field(std::string_view name, int& value) {
+    if (!reading_) {
+        (*target_)[std::string(name)] = value;
+    } else if (const Json* member = Member(name)) {
+        const auto wide = ReadNumber<std::int64_t>(*member, std::string(name));
+        if (wide < INT32_MIN || wide > INT32_MAX) {
+            Fail(name, "integer out of range");
+        }
+        value = static_cast<int>(wide);
+    }
+}
+
+void SaveArchive::Field(std::string_view name, std::int64_t& value) {
+    if (!reading_) {
+        (*target_)[std::string(name)] = value;
+    } else if (const Json* member = Member(name)) {
+        value = ReadNumber<std::int64_t>(*member, std::string(name));
+    }
+}
+
+void SaveArchive::Field(std::string_view name, bool& value) {
+    if (!reading_) {
+        (*target_)[std::string(name)] = value;
+    } else if (const Json* member = Member(name)) {
+        if (!member->is_boolean()) {
+            Fail(name, "expected true or false");
+        }
+        value = member->get<bool>();
+    }
+}
+
+void SaveArchive::Field(std::string_view name, std::string& value) {
+    if (!reading_) {
+        (*target_)[std::string(name)] = value;
+    } else if (const Json* member = Member(name)) {
+        if (!member->is_string()) {
+            Fail(name, "expected a string");
+        }
+        value = member->get<std::string>();
+    }
+}
+
+void SaveArchive::Field(std::string_view name, Engine::DateTime& value) {
+    if (!reading_) {
+        (*target_)[std::string(name)] = value.ToIso8601();
+    } else if (const Json* member = Member(name)) {
+        if (!member->is_string()) {
+            Fail(name, "expected a date");
+        }
+        const auto parsed = Engine::DateTime::ParseIso8601(member->get<std::string>());
+        if (!parsed) {
+            Fail(name, "\"" + member->get<std::string>() + "\" is not an ISO 8601 UTC date");
+        }
+        value = *parsed;
+    }
+}
+
+void SaveArchive::Field(std::string_view name, std::optional<double>& value) {
+    if (!reading_) {
+        (*target_)[std::string(name)] = value ? Json(*value) : Json(nullptr);
+    } else if (const Json* member = Member(name)) {
+        value = member->is_null() ? std::nullopt : std::optional<double>(ReadNumber<double>(*member, std::string(name)));
+    }
+}
+
+void SaveArchive::Field(std::string_view name, std::optional<Engine::DateTime>& value) {
+    if (!reading_) {
+        (*target_)[std::string(name)] = value ? Json(value->ToIso8601()) : Json(nullptr);
+    } else if (const Json* member = Member(name)) {
+        if (member->is_null()) {
+            value.reset();
+            return;
+        }
+        Engine::DateTime date;
+        Field(name, date);
+        value = date;
+    }
+}
+
+} // namespace Larkspur::Persistence

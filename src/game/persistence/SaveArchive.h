@@ -1,0 +1,239 @@
+// SaveArchive: one pass over a record's fields, writing them into a JSON object or reading them
+// back from one. A record lists its fields once, in declaration order:
+//
+//     void ReadWrite(SaveArchive& archive) override {
+//         archive.Field("Money", Money);
+//         archive.ReadOnly("Active", Active()); // written, ignored when read
+//     }
+//
+// Writing: members follow "$type" in the order given; doubles are written so that they read back
+// identically, floats by their shortest float form, dates as ISO 8601 UTC text.
+// Reading: a member missing from the file keeps the record's default; a member of the wrong JSON
+// kind, a nested "$type" that is not the expected one, or an unknown tag throws SaveFormatError
+// naming the record path, which the save store reports as a failed load.
+#pragma once
+
+#include "engine/core/DateTime.h"
+#include "game/persistence/ISaveRecord.h"
+#include "game/persistence/SaveTypeRegistry.h"
+
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Larkspur::Persistence {
+
+using Json = nlohmann::ordered_json;
+
+class SaveFormatError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SaveArchive {
+public:
+    static SaveArchive ForWriting(Json& target, const SaveTypeRegistry& registry);
+    static SaveArchive ForReading(const Json& source, const SaveTypeRegistry& registry, std::string path);
+
+    bool IsReading() const { return reading_; }
+
+    void Field(std::string_view name, double& value);
+    void Field(std::string_view name, float& value);
+    void Field(std::string_view name, int& value);
+    void Field(std::string_view name, std::int64_t& value);
+    void Field(std::string_view name, bool& value);
+    void Field(std::string_view name, std::string& value);
+    void Field(std::string_view name, Engine::DateTime& value);
+    void Field(std::string_view name, std::optional<double>& value);
+    void Field(std::string_view name, std::optional<Engine::DateTime>& value);
+
+    template <class E>
+        requires std::is_enum_v<E>
+    void Field(std::string_view name, E& value) {
+        int raw = static_cast<int>(value);
+        Field(name, raw);
+        value = static_cast<E>(raw);
+    }
+
+    // A string-to-number map, in insertion order.
+    template <class N> void Field(std::string_view name, std::vector<std::pair<std::string, N>>& map) {
+        if (!reading_) {
+            Json object = Json::object();
+            object["$type"] = SaveTypeRegistry::StringNumberMapTag(std::is_integral_v<N> ? "System.Int32" : "System.Double");
+            for (auto& [key, number] : map) {
+                object[key] = number;
+            }
+            (*target_)[std::string(name)] = std::move(object);
+            return;
+        }
+        const Json* member = Member(name);
+        if (!member) {
+            return;
+        }
+        ExpectTag(*member, SaveTypeRegistry::StringNumberMapTag(std::is_integral_v<N> ? "System.Int32" : "System.Double"), name);
+        map.clear();
+        for (auto it = member->begin(); it != member->end(); ++it) {
+            if (it.key() == "$type") {
+                continue;
+            }
+            map.emplace_back(it.key(), ReadNumber<N>(it.value(), std::string(name) + "." + it.key()));
+        }
+    }
+
+    // A nested record; null in the file reads back as null.
+    template <class R> void Field(std::string_view name, std::shared_ptr<R>& record) {
+        if (!reading_) {
+            (*target_)[std::string(name)] = record ? WriteRecord(*record, *registry_) : Json(nullptr);
+            return;
+        }
+        const Json* member = Member(name);
+        if (!member) {
+            return;
+        }
+        if (member->is_null()) {
+            record = nullptr;
+            return;
+        }
+        record = ReadTyped<R>(*member, ChildPath(name));
+    }
+
+    // A list of records, written as {"$type": list tag, "$values": [...]}.
+    template <class R> void Field(std::string_view name, std::vector<std::shared_ptr<R>>& list) {
+        if (!reading_) {
+            (*target_)[std::string(name)] = WriteList(list, *registry_);
+            return;
+        }
+        if (const Json* member = Member(name)) {
+            ReadList(*member, list, ChildPath(name));
+        }
+    }
+
+    // Written like a field; ignored when reading (derived, read-only values).
+    template <class T> void ReadOnly(std::string_view name, T value) {
+        if (!reading_) {
+            Field(name, value);
+        }
+    }
+
+    // The "$values" of a record that is itself a list (a list stored directly under a key).
+    template <class R> void Values(std::vector<std::shared_ptr<R>>& list) {
+        if (!reading_) {
+            Json values = Json::array();
+            for (auto& item : list) {
+                values.push_back(item ? WriteRecord(*item, *registry_) : Json(nullptr));
+            }
+            (*target_)["$values"] = std::move(values);
+            return;
+        }
+        ReadValues(*source_, list, path_);
+    }
+
+    static Json WriteRecord(ISaveRecord& record, const SaveTypeRegistry& registry);
+    static void ReadRecord(const Json& source, ISaveRecord& record, const SaveTypeRegistry& registry,
+                           const std::string& path);
+
+    template <class R>
+    static Json WriteList(std::vector<std::shared_ptr<R>>& list, const SaveTypeRegistry& registry) {
+        Json object = Json::object();
+        object["$type"] = SaveTypeRegistry::ListTag(R::Tag);
+        Json values = Json::array();
+        for (auto& item : list) {
+            values.push_back(item ? WriteRecord(*item, registry) : Json(nullptr));
+        }
+        object["$values"] = std::move(values);
+        return object;
+    }
+
+private:
+    SaveArchive(bool reading, Json* target, const Json* source, const SaveTypeRegistry& registry, std::string path)
+        : reading_(reading), target_(target), source_(source), registry_(&registry), path_(std::move(path)) {}
+
+    const Json* Member(std::string_view name) const;
+    std::string ChildPath(std::string_view name) const;
+    [[noreturn]] void Fail(std::string_view name, std::string_view what) const;
+    void ExpectTag(const Json& object, std::string_view tag, std::string_view name) const;
+
+    template <class N> N ReadNumber(const Json& value, const std::string& name) const {
+        if constexpr (std::is_integral_v<N>) {
+            if (value.is_number_integer()) {
+                return value.get<N>();
+            }
+            if (value.is_number_float() && value.get<double>() == static_cast<double>(static_cast<N>(value.get<double>()))) {
+                return static_cast<N>(value.get<double>());
+            }
+            Fail(name, "expected an integer");
+        } else {
+            if (value.is_number()) {
+                return static_cast<N>(value.get<double>());
+            }
+            Fail(name, "expected a number");
+        }
+    }
+
+    template <class R> std::shared_ptr<R> ReadTyped(const Json& value, const std::string& path) const {
+        if (!value.is_object() || !value.contains("$type") || !value["$type"].is_string()) {
+            throw SaveFormatError(path + ": expected an object with a \"$type\"");
+        }
+        const std::string tag = value["$type"].get<std::string>();
+        std::shared_ptr<ISaveRecord> made = registry_->Create(tag);
+        if (!made) {
+            throw SaveFormatError(path + ": type \"" + tag + "\" is not accepted in a save file");
+        }
+        auto typed = std::dynamic_pointer_cast<R>(made);
+        if (!typed) {
+            throw SaveFormatError(path + ": type \"" + tag + "\" is not a " + std::string(R::Tag));
+        }
+        ReadRecord(value, *typed, *registry_, path);
+        return typed;
+    }
+
+    template <class R>
+    void ReadList(const Json& value, std::vector<std::shared_ptr<R>>& list, const std::string& path) const {
+        if (!value.is_object()) {
+            throw SaveFormatError(path + ": expected a list object");
+        }
+        const std::string tag = SaveTypeRegistry::ListTag(R::Tag);
+        if (!value.contains("$type") || value["$type"] != tag) {
+            throw SaveFormatError(path + ": expected a list tagged \"" + tag + "\"");
+        }
+        ReadValues(value, list, path);
+    }
+
+    template <class R>
+    void ReadValues(const Json& value, std::vector<std::shared_ptr<R>>& list, const std::string& path) const {
+        const auto it = value.find("$values");
+        if (it == value.end() || !it->is_array()) {
+            throw SaveFormatError(path + ": expected \"$values\" to be an array");
+        }
+        list.clear();
+        std::size_t index = 0;
+        for (const Json& element : *it) {
+            const std::string elementPath = path + "[" + std::to_string(index++) + "]";
+            list.push_back(element.is_null() ? nullptr : ReadTyped<R>(element, elementPath));
+        }
+    }
+
+    bool reading_;
+    Json* target_;
+    const Json* source_;
+    const SaveTypeRegistry* registry_;
+    std::string path_;
+};
+
+// A list stored directly under a save key, e.g. the list of boosters.
+template <class T> class SaveList final : public ISaveRecord {
+public:
+    static inline const std::string Tag = SaveTypeRegistry::ListTag(T::Tag);
+    std::vector<std::shared_ptr<T>> items;
+
+    std::string_view TypeTag() const override { return Tag; }
+    void ReadWrite(SaveArchive& archive) override { archive.Values(items); }
+};
+
+} // namespace Larkspur::Persistence

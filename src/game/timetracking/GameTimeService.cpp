@@ -1,0 +1,58 @@
+#include "game/timetracking/GameTimeService.h"
+
+#include "engine/platform/Clocks.h"
+#include "game/timetracking/DeviceTime.h"
+
+#include <fmt/format.h>
+
+namespace Larkspur::TimeTracking {
+
+void GameTimeService::OnInitialize() {
+    persistenceService = Persistence::PersistenceService::GetInstance();
+    savingSubscription = persistenceService->Saving.Subscribe([this] { OnSavingGame(); });
+    LoadGame();
+    Engine::LogInfo(fmt::format("[TIME CONTROLLER] Time since last session: {}", timeSinceLastSession), this);
+}
+
+void GameTimeService::LoadGame() {
+    const auto record = persistenceService->GetData<Data>(PersistenceKey, nullptr);
+    const Engine::DateTime now = GetWorld().WallClock().UtcNow();
+    if (record) {
+        const auto d = static_cast<float>(DeviceTime::GetAndroidElapsedRealtime() - record->DeviceElapsedTime);
+        timeSinceLastSession = d;
+        if (d > 0) {
+            // Same boot of the device as the save.
+            gameTime = record->GameTime.AddSeconds(d);
+            return;
+        }
+        // The device restarted since the save (or less than a second passed): trust the wall clock.
+        timeSinceLastSession = static_cast<float>(now.SecondsSince(record->GameTime));
+    }
+    gameTime = now;
+}
+
+Engine::DateTime GameTimeService::GameTime() const {
+    return gameTime.AddSeconds(GetWorld().GetTime().RealtimeSinceStartup());
+}
+
+void GameTimeService::OnSavingGame() {
+    auto record = std::make_shared<Data>();
+    record->GameTime = GameTime();
+    record->DeviceElapsedTime = DeviceTime::GetAndroidElapsedRealtime();
+    persistenceService->SetData(PersistenceKey, record);
+}
+
+void GameTimeService::OnApplicationPause(bool paused) {
+    const auto now = static_cast<float>(GetWorld().GetTime().RealtimeSinceStartup());
+    if (paused) {
+        pauseStartedTime = now;
+        return;
+    }
+    if (pauseStartedTime != 0) {
+        const float duration = now - pauseStartedTime;
+        Engine::LogInfo(fmt::format("[TIME CONTROLLER] Pause duration: {}", duration), this);
+        GameUnpaused.Raise(duration);
+    }
+}
+
+} // namespace Larkspur::TimeTracking
