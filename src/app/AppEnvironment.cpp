@@ -16,7 +16,8 @@ AppEnvironment AppEnvironment::Open(const std::optional<std::filesystem::path>& 
     } catch (const std::exception& e) {
         throw UsageError(std::string("cannot use the data folder: ") + e.what());
     }
-    environment.preferences = std::make_unique<Engine::FilePreferenceStore>(environment.dataFolder / "preferences.json");
+    environment.preferences =
+        std::make_unique<Engine::FilePreferenceStore>(environment.dataFolder / "preferences.json");
     if (!environment.preferences->LoadProblem().empty()) {
         Engine::LogWarning(environment.preferences->LoadProblem());
     }

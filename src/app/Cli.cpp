@@ -17,10 +17,12 @@ int RunCommandLine(int argc, char** argv) {
     std::optional<std::filesystem::path> dataDir;
     bool headless = false;
     CLI::App* runCommand = app.add_subcommand("run", "Play the game.");
-    runCommand->add_flag("--headless", headless, "Run without a window, stepping 60 frames per simulated second.");
+    runCommand->add_flag("--headless", headless,
+                         "Run without a window, stepping 60 frames per simulated second.");
     runCommand->add_option("--seconds", run.seconds, "Simulated seconds to play (default 60).")
         ->check(CLI::Range(0.0, 1e7));
-    runCommand->add_option("--time-scale", run.timeScale, "Game speed factor (default 1).")->check(CLI::Range(0.0, 100.0));
+    runCommand->add_option("--time-scale", run.timeScale, "Game speed factor (default 1).")
+        ->check(CLI::Range(0.0, 100.0));
     runCommand->add_flag("--realtime", run.realtime, "Step at real speed instead of as fast as possible.");
     runCommand->add_option("--data-dir", run.dataDir, "Folder for the save and preferences.");
     runCommand->add_flag("--dev", run.dev, "Authoring mode: plain JSON save, development options honoured.");
@@ -43,7 +45,8 @@ int RunCommandLine(int argc, char** argv) {
     try {
         if (runCommand->parsed()) {
             if (!headless) {
-                std::cerr << "larkspur: only the headless backend is built so far; use `larkspur run --headless`\n";
+                std::cerr
+                    << "larkspur: only the headless backend is built so far; use `larkspur run --headless`\n";
                 return 2;
             }
             return RunHeadless(run, std::cout);

@@ -23,7 +23,9 @@ constexpr float FrameTime = 1.0f / FramesPerSecond;
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-extern "C" void OnStopSignal(int) { stopRequested = 1; }
+extern "C" void OnStopSignal(int) {
+    stopRequested = 1;
+}
 
 class SignalGuard {
 public:
@@ -85,10 +87,12 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out) {
     world.PostApplicationPause(true);
     world.PostApplicationQuit();
     world.DeliverPlatformEvents();
-    const double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     const auto* resources = Economy::PlayerResources::GetInstance();
-    out << fmt::format("Larkspur Market ({} backend{})\n", Platform::Headless::BackendName(), options.dev ? ", dev" : "");
+    out << fmt::format("Larkspur Market ({} backend{})\n", Platform::Headless::BackendName(),
+                       options.dev ? ", dev" : "");
     out << fmt::format("  simulated: {:.1f} s in {} frames ({:.2f} s of wall time){}\n",
                        static_cast<double>(frame) / FramesPerSecond, frame, wallSeconds,
                        stopRequested ? ", stopped by a signal" : "");

@@ -15,7 +15,8 @@ namespace Larkspur::App {
 int DumpSave(const std::optional<std::filesystem::path>& dataDir, std::ostream& out, std::ostream& err) {
     ConfigureProcessLog();
     AppEnvironment environment = AppEnvironment::Open(dataDir);
-    Persistence::PersistentDataStorage storage(Persistence::PersistenceService::StorageName, environment.dataFolder);
+    Persistence::PersistentDataStorage storage(Persistence::PersistenceService::StorageName,
+                                               environment.dataFolder);
     if (!storage.HasStoredData()) {
         err << "There is no save file at " << storage.StoragePath().string() << "\n";
         return 1;
@@ -26,7 +27,8 @@ int DumpSave(const std::optional<std::filesystem::path>& dataDir, std::ostream& 
         // A development save holds plain JSON; an enciphered one is Base64 and never starts with "{".
         const bool plain = !text.empty() && text.front() == '{';
         const std::string json =
-            plain ? text : Persistence::SaveCipher::ReadFromPreferences(*environment.preferences).Decipher(text);
+            plain ? text
+                  : Persistence::SaveCipher::ReadFromPreferences(*environment.preferences).Decipher(text);
         // Read through the same checks as the game, so that dump shows only what the game would load.
         Persistence::SaveTypeRegistry registry;
         Persistence::RegisterGameSaveTypes(registry);

@@ -44,8 +44,8 @@ std::string JsonDataSerializer::Serialize(const KeyToData& data) const {
 
 KeyToData JsonDataSerializer::Deserialize(std::string_view text) const {
     if (text.size() > MaxBytes) {
-        throw SaveFormatError("the save is " + std::to_string(text.size()) + " bytes, more than the limit of " +
-                              std::to_string(MaxBytes));
+        throw SaveFormatError("the save is " + std::to_string(text.size()) +
+                              " bytes, more than the limit of " + std::to_string(MaxBytes));
     }
     if (NestingDepth(text) > MaxDepth) {
         throw SaveFormatError("the save is nested deeper than " + std::to_string(MaxDepth) + " levels");

@@ -58,7 +58,9 @@ void PersistenceService::LoadGame() {
     Loaded.Raise();
 }
 
-bool PersistenceService::HasSavedGame() const { return storage->HasStoredData(); }
+bool PersistenceService::HasSavedGame() const {
+    return storage->HasStoredData();
+}
 
 void PersistenceService::SetData(const std::string& dataKey, std::shared_ptr<ISaveRecord> data) {
     keyToData.Set(dataKey, std::move(data));

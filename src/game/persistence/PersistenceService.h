@@ -32,7 +32,8 @@ public:
 
     void SetData(const std::string& dataKey, std::shared_ptr<ISaveRecord> data);
     // The stored record when the key exists and holds a T; otherwise defaultValue.
-    template <class T> std::shared_ptr<T> GetData(const std::string& dataKey, std::shared_ptr<T> defaultValue) const {
+    template <class T>
+    std::shared_ptr<T> GetData(const std::string& dataKey, std::shared_ptr<T> defaultValue) const {
         if (const auto* stored = keyToData.Find(dataKey)) {
             if (auto typed = std::dynamic_pointer_cast<T>(*stored)) {
                 return typed;

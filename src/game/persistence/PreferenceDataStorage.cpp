@@ -17,7 +17,9 @@ void PreferenceDataStorage::SaveToStorage(const std::string& data) {
     Flush();
 }
 
-std::optional<std::string> PreferenceDataStorage::GetFromStorage() { return preferences_.GetString(storageName_, ""); }
+std::optional<std::string> PreferenceDataStorage::GetFromStorage() {
+    return preferences_.GetString(storageName_, "");
+}
 
 void PreferenceDataStorage::ClearStorage() {
     preferences_.DeleteKey(storageName_);

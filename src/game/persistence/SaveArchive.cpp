@@ -152,7 +152,8 @@ void SaveArchive::Field(std::string_view name, std::optional<double>& value) {
     if (!reading_) {
         (*target_)[std::string(name)] = value ? Json(*value) : Json(nullptr);
     } else if (const Json* member = Member(name)) {
-        value = member->is_null() ? std::nullopt : std::optional<double>(ReadNumber<double>(*member, std::string(name)));
+        value = member->is_null() ? std::nullopt
+                                  : std::optional<double>(ReadNumber<double>(*member, std::string(name)));
     }
 }
 

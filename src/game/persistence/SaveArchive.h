@@ -54,7 +54,7 @@ public:
     void Field(std::string_view name, std::optional<Engine::DateTime>& value);
 
     template <class E>
-        requires std::is_enum_v<E>
+    requires std::is_enum_v<E>
     void Field(std::string_view name, E& value) {
         int raw = static_cast<int>(value);
         Field(name, raw);
@@ -65,7 +65,8 @@ public:
     template <class N> void Field(std::string_view name, std::vector<std::pair<std::string, N>>& map) {
         if (!reading_) {
             Json object = Json::object();
-            object["$type"] = SaveTypeRegistry::StringNumberMapTag(std::is_integral_v<N> ? "System.Int32" : "System.Double");
+            object["$type"] = SaveTypeRegistry::StringNumberMapTag(std::is_integral_v<N> ? "System.Int32"
+                                                                                         : "System.Double");
             for (auto& [key, number] : map) {
                 object[key] = number;
             }
@@ -76,7 +77,10 @@ public:
         if (!member) {
             return;
         }
-        ExpectTag(*member, SaveTypeRegistry::StringNumberMapTag(std::is_integral_v<N> ? "System.Int32" : "System.Double"), name);
+        ExpectTag(
+            *member,
+            SaveTypeRegistry::StringNumberMapTag(std::is_integral_v<N> ? "System.Int32" : "System.Double"),
+            name);
         map.clear();
         for (auto it = member->begin(); it != member->end(); ++it) {
             if (it.key() == "$type") {
@@ -151,7 +155,8 @@ public:
     }
 
 private:
-    SaveArchive(bool reading, Json* target, const Json* source, const SaveTypeRegistry& registry, std::string path)
+    SaveArchive(bool reading, Json* target, const Json* source, const SaveTypeRegistry& registry,
+                std::string path)
         : reading_(reading), target_(target), source_(source), registry_(&registry), path_(std::move(path)) {}
 
     const Json* Member(std::string_view name) const;
@@ -164,7 +169,8 @@ private:
             if (value.is_number_integer()) {
                 return value.get<N>();
             }
-            if (value.is_number_float() && value.get<double>() == static_cast<double>(static_cast<N>(value.get<double>()))) {
+            if (value.is_number_float() &&
+                value.get<double>() == static_cast<double>(static_cast<N>(value.get<double>()))) {
                 return static_cast<N>(value.get<double>());
             }
             Fail(name, "expected an integer");

@@ -17,7 +17,8 @@ public:
     static constexpr const char* KeyEntry = "Larkspur_K";
     static constexpr const char* IvEntry = "Larkspur_I";
 
-    SaveCipher(std::vector<std::uint8_t> key, std::vector<std::uint8_t> iv) : key_(std::move(key)), iv_(std::move(iv)) {}
+    SaveCipher(std::vector<std::uint8_t> key, std::vector<std::uint8_t> iv)
+        : key_(std::move(key)), iv_(std::move(iv)) {}
 
     // Reads the key and vector, or makes new ones (and flushes the store) when there are none or the
     // stored ones are damaged; problem tells which when that happened. Throws only when the secure

@@ -11,13 +11,17 @@ std::string SaveTypeRegistry::StringNumberMapTag(std::string_view numberType) {
            ", mscorlib]], mscorlib";
 }
 
-void SaveTypeRegistry::Add(std::string tag, Factory factory) { factories_[std::move(tag)] = std::move(factory); }
+void SaveTypeRegistry::Add(std::string tag, Factory factory) {
+    factories_[std::move(tag)] = std::move(factory);
+}
 
 std::shared_ptr<ISaveRecord> SaveTypeRegistry::Create(std::string_view tag) const {
     const auto it = factories_.find(std::string(tag));
     return it == factories_.end() ? nullptr : it->second();
 }
 
-bool SaveTypeRegistry::Accepts(std::string_view tag) const { return factories_.contains(std::string(tag)); }
+bool SaveTypeRegistry::Accepts(std::string_view tag) const {
+    return factories_.contains(std::string(tag));
+}
 
 } // namespace Larkspur::Persistence

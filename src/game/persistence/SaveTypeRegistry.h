@@ -18,8 +18,8 @@ public:
     using Factory = std::function<std::shared_ptr<ISaveRecord>()>;
 
     // Tags of the containers; one fixed form each, for writing and reading alike.
-    static constexpr std::string_view RootTag =
-        "System.Collections.Generic.Dictionary`2[[System.String, mscorlib],[System.Object, mscorlib]], mscorlib";
+    static constexpr std::string_view RootTag = "System.Collections.Generic.Dictionary`2[[System.String, "
+                                                "mscorlib],[System.Object, mscorlib]], mscorlib";
     static std::string ListTag(std::string_view elementTag);
     static std::string StringNumberMapTag(std::string_view numberType);
 

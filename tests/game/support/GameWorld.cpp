@@ -1,0 +1,69 @@
+#include "game/support/GameWorld.h"
+
+#include "game/GameScene.h"
+
+#include <atomic>
+#include <unistd.h>
+
+namespace Larkspur::Testing {
+namespace {
+
+std::filesystem::path MakeTempFolder() {
+    static std::atomic<int> counter{0};
+    auto folder = std::filesystem::temp_directory_path() /
+                  ("larkspur-game-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+} // namespace
+
+GameWorld::GameWorld(bool authoringMode) : folder_(MakeTempFolder()), authoringMode_(authoringMode) {
+    bootClock_.milliseconds = 5'000'000;
+    wallClock_.now = *Engine::DateTime::ParseIso8601("2026-06-01T10:00:00Z");
+    Open();
+}
+
+GameWorld::~GameWorld() {
+    world_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+void GameWorld::Open() {
+    preferences_ = std::make_unique<Engine::FilePreferenceStore>(folder_ / "preferences.json");
+    Engine::Platform platform;
+    platform.bootClock = &bootClock_;
+    platform.wallClock = &wallClock_;
+    platform.preferences = preferences_.get();
+    platform.dataFolder = folder_;
+    platform.authoringMode = authoringMode_;
+    world_ = std::make_unique<Engine::World>(platform);
+    world_->GetLog().SetEcho(false);
+}
+
+void GameWorld::BuildGame() {
+    BuildGameScene(*world_);
+}
+
+void GameWorld::Step(float seconds, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        world_->Step(seconds);
+        bootClock_.Advance(seconds);
+        wallClock_.Advance(seconds);
+    }
+}
+
+void GameWorld::Restart() {
+    world_.reset();
+    Open();
+}
+
+void GameWorld::PauseAndRestart() {
+    world_->PostApplicationPause(true);
+    world_->DeliverPlatformEvents();
+    Restart();
+}
+
+} // namespace Larkspur::Testing

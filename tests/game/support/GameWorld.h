@@ -1,0 +1,51 @@
+// A test World for game code: a fresh temporary data folder with a real preference store, fake
+// boot and wall clocks, a quiet captured log, and Restart() to play a second session on the same
+// folder (as the next launch of the game would).
+#pragma once
+
+#include "engine/World.h"
+#include "engine/platform/Clocks.h"
+#include "engine/platform/FilePreferenceStore.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace Larkspur::Testing {
+
+class GameWorld {
+public:
+    explicit GameWorld(bool authoringMode = false);
+    ~GameWorld();
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
+
+    Engine::World& World() { return *world_; }
+    Engine::Log& Log() { return world_->GetLog(); }
+    Engine::FakeBootClock& BootClock() { return bootClock_; }
+    Engine::FakeWallClock& WallClock() { return wallClock_; }
+    Engine::FilePreferenceStore& Preferences() { return *preferences_; }
+    const std::filesystem::path& Folder() const { return folder_; }
+    std::filesystem::path SavePath() const { return folder_ / "Larkspur.dat"; }
+
+    // Builds the game's services as the game does at start.
+    void BuildGame();
+    // Steps whole frames of the given length.
+    void Step(float seconds, int frames = 1);
+    // Ends this session (the World and its services) and starts a new one on the same folder; the
+    // preferences are read again from disk. Does not build the game.
+    void Restart();
+    // Ends the session as closing the game does: a pause (which saves), then the World goes.
+    void PauseAndRestart();
+
+private:
+    void Open();
+
+    std::filesystem::path folder_;
+    bool authoringMode_;
+    Engine::FakeBootClock bootClock_;
+    Engine::FakeWallClock wallClock_;
+    std::unique_ptr<Engine::FilePreferenceStore> preferences_;
+    std::unique_ptr<Engine::World> world_;
+};
+
+} // namespace Larkspur::Testing
