@@ -1,3 +1,159 @@
-#include "app/Cli.h"
+// End-to-end checks of the `larkspur` executable: each test runs the real binary on a fresh data
+// folder and looks at what it printed and what it left on disk.
+#include "engine/platform/FilePreferenceStore.h"
+#include "engine/platform/FileSystem.h"
+#include "game/persistence/SaveCipher.h"
 
+#include <array>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    CliTest() {
+        static std::atomic<int> counter{0};
+        folder = fs::temp_directory_path() /
+                 ("larkspur-cli-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    ~CliTest() override { fs::remove_all(folder); }
+
+    Result Run(const std::string& arguments) {
+        const fs::path errFile = folder / "stderr.txt";
+        const std::string command = std::string(LARKSPUR_BINARY) + " " + arguments + " 2>" + errFile.string();
+        Result result;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::array<char, 4096> buffer{};
+        std::size_t n = 0;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+            result.out.append(buffer.data(), n);
+        }
+        const int status = ::pclose(pipe);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.err = Engine::Files::ReadFile(errFile, 1 << 20);
+        return result;
+    }
+    Result Play(const std::string& extra = "", double seconds = 1) {
+        return Run("run --headless --seconds " + std::to_string(seconds) + " --data-dir " + Data().string() +
+                   " " + extra);
+    }
+    fs::path Data() const { return folder / "data"; }
+    fs::path SaveFile() const { return Data() / "Larkspur.dat"; }
+
+    nlohmann::ordered_json DecipheredSave() {
+        Engine::FilePreferenceStore preferences(Data() / "preferences.json");
+        const auto cipher = Larkspur::Persistence::SaveCipher::ReadFromPreferences(preferences);
+        return nlohmann::ordered_json::parse(cipher.Decipher(Engine::Files::ReadFile(SaveFile(), 1 << 24)));
+    }
+    std::vector<fs::path> KeptFiles() {
+        std::vector<fs::path> kept;
+        for (const auto& entry : fs::directory_iterator(Data())) {
+            if (entry.path().filename().string().starts_with("Larkspur.dat.unreadable-")) {
+                kept.push_back(entry.path());
+            }
+        }
+        return kept;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(CliTest, HeadlessRunLeavesAnEncipheredSave) {
+    const Result result = Play("", 65);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto save = DecipheredSave();
+    EXPECT_EQ(save.begin().key(), "$type");
+    ASSERT_TRUE(save.contains("PlayerResourcesData"));
+    EXPECT_EQ(save["PlayerResourcesData"]["$type"], "Larkspur.Economy.PlayerResources+SaveData, Larkspur");
+    EXPECT_NE(result.out.find("simulated: 65.0 s in 3900 frames"), std::string::npos) << result.out;
+}
+
+TEST_F(CliTest, MoneyAddedInOneRunIsTheBalanceOfTheNext) {
+    ASSERT_EQ(Play("--add-money 750").exitCode, 0);
+    const Result second = Play();
+    EXPECT_NE(second.out.find("money:     750 "), std::string::npos) << second.out;
+    EXPECT_EQ(DecipheredSave()["PlayerResourcesData"]["Money"], 750.0);
+}
+
+TEST_F(CliTest, UnreadableSaveIsReportedKeptAndReplaced) {
+    ASSERT_EQ(Play("--add-money 10").exitCode, 0);
+    Engine::Files::WriteFileAtomic(SaveFile(), "not a save at all");
+    const Result result = Play();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.err.find("Could not load save data. Exception:"), std::string::npos) << result.err;
+    EXPECT_NE(result.out.find("money:     0 "), std::string::npos) << result.out;
+    const auto kept = KeptFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Engine::Files::ReadFile(kept[0], 1024), "not a save at all");
+    EXPECT_NO_THROW(DecipheredSave()) << "the next save is a good one";
+}
+
+TEST_F(CliTest, DevRunsWritePlainJsonAndDumpShowsTheSameRecordsEitherWay) {
+    ASSERT_EQ(Play("--dev --add-money 42").exitCode, 0);
+    const std::string plain = Engine::Files::ReadFile(SaveFile(), 1 << 20);
+    ASSERT_EQ(plain.rfind("{\"$type\":", 0), 0u);
+    const Result devDump = Run("save dump --data-dir " + Data().string());
+    ASSERT_EQ(devDump.exitCode, 0) << devDump.err;
+
+    ASSERT_EQ(Play().exitCode, 0); // a player build reads it and enciphers the next save
+    ASSERT_NE(Engine::Files::ReadFile(SaveFile(), 1 << 20).front(), '{');
+    const Result dump = Run("save dump --data-dir " + Data().string());
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    const auto a = nlohmann::ordered_json::parse(devDump.out);
+    const auto b = nlohmann::ordered_json::parse(dump.out);
+    EXPECT_EQ(a["PlayerResourcesData"], b["PlayerResourcesData"]);
+    EXPECT_EQ(b["PlayerResourcesData"]["Money"], 42.0);
+    EXPECT_NE(dump.out.find("\n  \"PlayerResourcesData\": {"), std::string::npos) << "indented";
+}
+
+TEST_F(CliTest, SaveClearWipesTheFile) {
+    ASSERT_EQ(Play("--add-money 10").exitCode, 0);
+    const Result clear = Run("save clear --data-dir " + Data().string());
+    EXPECT_EQ(clear.exitCode, 0);
+    EXPECT_NE(clear.out.find("Saved Data Cleared"), std::string::npos);
+    EXPECT_FALSE(fs::exists(SaveFile()));
+    EXPECT_EQ(Run("save dump --data-dir " + Data().string()).exitCode, 1);
+}
+
+TEST_F(CliTest, BadArgumentsGetAMessageNotACrash) {
+    const std::vector<std::string> cases = {
+        "run --headless --seconds abc",
+        "run --headless --add-money -5",
+        "run --headless --no-such-flag",
+        "save",
+        "",
+        "run --headless --data-dir /proc/forbidden/place",
+    };
+    for (const auto& arguments : cases) {
+        const Result result = Run(arguments);
+        EXPECT_GT(result.exitCode, 0) << arguments;
+        EXPECT_LT(result.exitCode, 128) << arguments << " must not die of a signal";
+        EXPECT_FALSE(result.err.empty() && result.out.empty()) << arguments;
+    }
+}
+
+TEST_F(CliTest, EveryCommandHasHelp) {
+    for (const std::string command : {"", "run", "save", "save dump", "save clear"}) {
+        const Result result = Run(command + " --help");
+        EXPECT_EQ(result.exitCode, 0) << command;
+        EXPECT_NE(result.out.find("Usage:"), std::string::npos) << command;
+    }
+}
+
+} // namespace

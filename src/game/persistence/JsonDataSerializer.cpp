@@ -50,10 +50,10 @@ KeyToData JsonDataSerializer::Deserialize(std::string_view text) const {
     if (NestingDepth(text) > MaxDepth) {
         throw SaveFormatError("the save is nested deeper than " + std::to_string(MaxDepth) + " levels");
     }
-    Json root;
+    JsonIn root;
     try {
-        root = Json::parse(text);
-    } catch (const Json::exception& e) {
+        root = JsonIn::parse(text);
+    } catch (const JsonIn::exception& e) {
         throw SaveFormatError(std::string("the save is not valid JSON: ") + e.what());
     }
     if (!root.is_object()) {
@@ -68,7 +68,7 @@ KeyToData JsonDataSerializer::Deserialize(std::string_view text) const {
         if (it.key() == "$type") {
             continue;
         }
-        const Json& value = it.value();
+        const JsonIn& value = it.value();
         if (value.is_null()) {
             continue;
         }

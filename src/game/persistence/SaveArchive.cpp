@@ -38,7 +38,8 @@ SaveArchive SaveArchive::ForWriting(Json& target, const SaveTypeRegistry& regist
     return SaveArchive(false, &target, nullptr, registry, {});
 }
 
-SaveArchive SaveArchive::ForReading(const Json& source, const SaveTypeRegistry& registry, std::string path) {
+SaveArchive SaveArchive::ForReading(const JsonIn& source, const SaveTypeRegistry& registry,
+                                    std::string path) {
     return SaveArchive(true, nullptr, &source, registry, std::move(path));
 }
 
@@ -50,13 +51,13 @@ Json SaveArchive::WriteRecord(ISaveRecord& record, const SaveTypeRegistry& regis
     return object;
 }
 
-void SaveArchive::ReadRecord(const Json& source, ISaveRecord& record, const SaveTypeRegistry& registry,
+void SaveArchive::ReadRecord(const JsonIn& source, ISaveRecord& record, const SaveTypeRegistry& registry,
                              const std::string& path) {
     SaveArchive archive = ForReading(source, registry, path);
     record.ReadWrite(archive);
 }
 
-const Json* SaveArchive::Member(std::string_view name) const {
+const JsonIn* SaveArchive::Member(std::string_view name) const {
     const auto it = source_->find(name);
     return it == source_->end() ? nullptr : &*it;
 }
@@ -69,7 +70,7 @@ void SaveArchive::Fail(std::string_view name, std::string_view what) const {
     throw SaveFormatError(ChildPath(name) + ": " + std::string(what));
 }
 
-void SaveArchive::ExpectTag(const Json& object, std::string_view tag, std::string_view name) const {
+void SaveArchive::ExpectTag(const JsonIn& object, std::string_view tag, std::string_view name) const {
     if (!object.is_object() || !object.contains("$type") || object["$type"] != tag) {
         Fail(name, "expected an object tagged \"" + std::string(tag) + "\"");
     }
@@ -78,7 +79,7 @@ void SaveArchive::ExpectTag(const Json& object, std::string_view tag, std::strin
 void SaveArchive::Field(std::string_view name, double& value) {
     if (!reading_) {
         (*target_)[std::string(name)] = value;
-    } else if (const Json* member = Member(name)) {
+    } else if (const JsonIn* member = Member(name)) {
         value = ReadNumber<double>(*member, std::string(name));
     }
 }
@@ -86,7 +87,7 @@ void SaveArchive::Field(std::string_view name, double& value) {
 void SaveArchive::Field(std::string_view name, float& value) {
     if (!reading_) {
         (*target_)[std::string(name)] = ShortestFloatAsDouble(value);
-    } else if (const Json* member = Member(name)) {
+    } else if (const JsonIn* member = Member(name)) {
         value = FloatFromDouble(ReadNumber<double>(*member, std::string(name)));
     }
 }
@@ -94,7 +95,7 @@ void SaveArchive::Field(std::string_view name, float& value) {
 void SaveArchive::Field(std::string_view name, int& value) {
     if (!reading_) {
         (*target_)[std::string(name)] = value;
-    } else if (const Json* member = Member(name)) {
+    } else if (const JsonIn* member = Member(name)) {
         const auto wide = ReadNumber<std::int64_t>(*member, std::string(name));
         if (wide < INT32_MIN || wide > INT32_MAX) {
             Fail(name, "integer out of range");
@@ -106,7 +107,7 @@ void SaveArchive::Field(std::string_view name, int& value) {
 void SaveArchive::Field(std::string_view name, std::int64_t& value) {
     if (!reading_) {
         (*target_)[std::string(name)] = value;
-    } else if (const Json* member = Member(name)) {
+    } else if (const JsonIn* member = Member(name)) {
         value = ReadNumber<std::int64_t>(*member, std::string(name));
     }
 }
@@ -114,7 +115,7 @@ void SaveArchive::Field(std::string_view name, std::int64_t& value) {
 void SaveArchive::Field(std::string_view name, bool& value) {
     if (!reading_) {
         (*target_)[std::string(name)] = value;
-    } else if (const Json* member = Member(name)) {
+    } else if (const JsonIn* member = Member(name)) {
         if (!member->is_boolean()) {
             Fail(name, "expected true or false");
         }
@@ -125,7 +126,7 @@ void SaveArchive::Field(std::string_view name, bool& value) {
 void SaveArchive::Field(std::string_view name, std::string& value) {
     if (!reading_) {
         (*target_)[std::string(name)] = value;
-    } else if (const Json* member = Member(name)) {
+    } else if (const JsonIn* member = Member(name)) {
         if (!member->is_string()) {
             Fail(name, "expected a string");
         }
@@ -136,7 +137,7 @@ void SaveArchive::Field(std::string_view name, std::string& value) {
 void SaveArchive::Field(std::string_view name, Engine::DateTime& value) {
     if (!reading_) {
         (*target_)[std::string(name)] = value.ToIso8601();
-    } else if (const Json* member = Member(name)) {
+    } else if (const JsonIn* member = Member(name)) {
         if (!member->is_string()) {
             Fail(name, "expected a date");
         }
@@ -151,7 +152,7 @@ void SaveArchive::Field(std::string_view name, Engine::DateTime& value) {
 void SaveArchive::Field(std::string_view name, std::optional<double>& value) {
     if (!reading_) {
         (*target_)[std::string(name)] = value ? Json(*value) : Json(nullptr);
-    } else if (const Json* member = Member(name)) {
+    } else if (const JsonIn* member = Member(name)) {
         value = member->is_null() ? std::nullopt
                                   : std::optional<double>(ReadNumber<double>(*member, std::string(name)));
     }
@@ -160,7 +161,7 @@ void SaveArchive::Field(std::string_view name, std::optional<double>& value) {
 void SaveArchive::Field(std::string_view name, std::optional<Engine::DateTime>& value) {
     if (!reading_) {
         (*target_)[std::string(name)] = value ? Json(value->ToIso8601()) : Json(nullptr);
-    } else if (const Json* member = Member(name)) {
+    } else if (const JsonIn* member = Member(name)) {
         if (member->is_null()) {
             value.reset();
             return;

@@ -29,7 +29,10 @@
 
 namespace Larkspur::Persistence {
 
+// Written with members in order; read through the sorted map form, whose lookups and parsing stay
+// O(n log n) for records with thousands of members (the ordered form's are quadratic).
 using Json = nlohmann::ordered_json;
+using JsonIn = nlohmann::json;
 
 class SaveFormatError : public std::runtime_error {
 public:
@@ -39,7 +42,7 @@ public:
 class SaveArchive {
 public:
     static SaveArchive ForWriting(Json& target, const SaveTypeRegistry& registry);
-    static SaveArchive ForReading(const Json& source, const SaveTypeRegistry& registry, std::string path);
+    static SaveArchive ForReading(const JsonIn& source, const SaveTypeRegistry& registry, std::string path);
 
     bool IsReading() const { return reading_; }
 
@@ -67,13 +70,17 @@ public:
             Json object = Json::object();
             object["$type"] = SaveTypeRegistry::StringNumberMapTag(std::is_integral_v<N> ? "System.Int32"
                                                                                          : "System.Double");
+            // Keys of the map are unique: append without the ordered form's linear duplicate check.
+            auto& members = static_cast<std::vector<std::pair<const std::string, Json>>&>(
+                object.get_ref<Json::object_t&>());
+            members.reserve(map.size() + 1);
             for (auto& [key, number] : map) {
-                object[key] = number;
+                members.emplace_back(key, Json(number));
             }
             (*target_)[std::string(name)] = std::move(object);
             return;
         }
-        const Json* member = Member(name);
+        const JsonIn* member = Member(name);
         if (!member) {
             return;
         }
@@ -96,7 +103,7 @@ public:
             (*target_)[std::string(name)] = record ? WriteRecord(*record, *registry_) : Json(nullptr);
             return;
         }
-        const Json* member = Member(name);
+        const JsonIn* member = Member(name);
         if (!member) {
             return;
         }
@@ -113,7 +120,7 @@ public:
             (*target_)[std::string(name)] = WriteList(list, *registry_);
             return;
         }
-        if (const Json* member = Member(name)) {
+        if (const JsonIn* member = Member(name)) {
             ReadList(*member, list, ChildPath(name));
         }
     }
@@ -139,7 +146,7 @@ public:
     }
 
     static Json WriteRecord(ISaveRecord& record, const SaveTypeRegistry& registry);
-    static void ReadRecord(const Json& source, ISaveRecord& record, const SaveTypeRegistry& registry,
+    static void ReadRecord(const JsonIn& source, ISaveRecord& record, const SaveTypeRegistry& registry,
                            const std::string& path);
 
     template <class R>
@@ -155,16 +162,16 @@ public:
     }
 
 private:
-    SaveArchive(bool reading, Json* target, const Json* source, const SaveTypeRegistry& registry,
+    SaveArchive(bool reading, Json* target, const JsonIn* source, const SaveTypeRegistry& registry,
                 std::string path)
         : reading_(reading), target_(target), source_(source), registry_(&registry), path_(std::move(path)) {}
 
-    const Json* Member(std::string_view name) const;
+    const JsonIn* Member(std::string_view name) const;
     std::string ChildPath(std::string_view name) const;
     [[noreturn]] void Fail(std::string_view name, std::string_view what) const;
-    void ExpectTag(const Json& object, std::string_view tag, std::string_view name) const;
+    void ExpectTag(const JsonIn& object, std::string_view tag, std::string_view name) const;
 
-    template <class N> N ReadNumber(const Json& value, const std::string& name) const {
+    template <class N> N ReadNumber(const JsonIn& value, const std::string& name) const {
         if constexpr (std::is_integral_v<N>) {
             if (value.is_number_integer()) {
                 return value.get<N>();
@@ -182,7 +189,7 @@ private:
         }
     }
 
-    template <class R> std::shared_ptr<R> ReadTyped(const Json& value, const std::string& path) const {
+    template <class R> std::shared_ptr<R> ReadTyped(const JsonIn& value, const std::string& path) const {
         if (!value.is_object() || !value.contains("$type") || !value["$type"].is_string()) {
             throw SaveFormatError(path + ": expected an object with a \"$type\"");
         }
@@ -200,7 +207,7 @@ private:
     }
 
     template <class R>
-    void ReadList(const Json& value, std::vector<std::shared_ptr<R>>& list, const std::string& path) const {
+    void ReadList(const JsonIn& value, std::vector<std::shared_ptr<R>>& list, const std::string& path) const {
         if (!value.is_object()) {
             throw SaveFormatError(path + ": expected a list object");
         }
@@ -212,14 +219,15 @@ private:
     }
 
     template <class R>
-    void ReadValues(const Json& value, std::vector<std::shared_ptr<R>>& list, const std::string& path) const {
+    void ReadValues(const JsonIn& value, std::vector<std::shared_ptr<R>>& list,
+                    const std::string& path) const {
         const auto it = value.find("$values");
         if (it == value.end() || !it->is_array()) {
             throw SaveFormatError(path + ": expected \"$values\" to be an array");
         }
         list.clear();
         std::size_t index = 0;
-        for (const Json& element : *it) {
+        for (const JsonIn& element : *it) {
             const std::string elementPath = path + "[" + std::to_string(index++) + "]";
             list.push_back(element.is_null() ? nullptr : ReadTyped<R>(element, elementPath));
         }
@@ -227,7 +235,7 @@ private:
 
     bool reading_;
     Json* target_;
-    const Json* source_;
+    const JsonIn* source_;
     const SaveTypeRegistry* registry_;
     std::string path_;
 };
