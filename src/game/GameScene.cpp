@@ -5,6 +5,7 @@
 #include "game/foundation/GlobalParameters.h"
 #include "game/persistence/GamePersistenceController.h"
 #include "game/timetracking/GameTimeService.h"
+#include "game/upgrades/UpgradeService.h"
 
 namespace Larkspur {
 namespace {
@@ -28,6 +29,7 @@ Engine::SceneObject& BuildGameScene(Engine::World& world, const GameSceneOptions
     AddService<GlobalParameters>(world, services);
     AddService<TimeTracking::GameTimeService>(world, services);
     AddService<Economy::PlayerResources>(world, services);
+    AddService<Upgrades::UpgradeService>(world, services);
 
     Engine::SceneObject& debug = world.CreateObject("Debug");
     debug.AddComponent<DebugUtils::AddMoneyDebugAction>();

@@ -18,6 +18,7 @@
 #include "game/persistence/SaveTypeRegistry.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -64,37 +65,12 @@ public:
         value = static_cast<E>(raw);
     }
 
-    // A string-to-number map, in insertion order.
+    // A string-to-number map: a std::map, or a vector of pairs kept in insertion order.
     template <class N> void Field(std::string_view name, std::vector<std::pair<std::string, N>>& map) {
-        if (!reading_) {
-            Json object = Json::object();
-            object["$type"] = SaveTypeRegistry::StringNumberMapTag(std::is_integral_v<N> ? "System.Int32"
-                                                                                         : "System.Double");
-            // Keys of the map are unique: append without the ordered form's linear duplicate check.
-            auto& members = static_cast<std::vector<std::pair<const std::string, Json>>&>(
-                object.get_ref<Json::object_t&>());
-            members.reserve(map.size() + 1);
-            for (auto& [key, number] : map) {
-                members.emplace_back(key, Json(number));
-            }
-            (*target_)[std::string(name)] = std::move(object);
-            return;
-        }
-        const JsonIn* member = Member(name);
-        if (!member) {
-            return;
-        }
-        ExpectTag(
-            *member,
-            SaveTypeRegistry::StringNumberMapTag(std::is_integral_v<N> ? "System.Int32" : "System.Double"),
-            name);
-        map.clear();
-        for (auto it = member->begin(); it != member->end(); ++it) {
-            if (it.key() == "$type") {
-                continue;
-            }
-            map.emplace_back(it.key(), ReadNumber<N>(it.value(), std::string(name) + "." + it.key()));
-        }
+        NumberMap<N>(name, map);
+    }
+    template <class N> void Field(std::string_view name, std::map<std::string, N>& map) {
+        NumberMap<N>(name, map);
     }
 
     // A nested record; null in the file reads back as null.
@@ -230,6 +206,41 @@ private:
         for (const JsonIn& element : *it) {
             const std::string elementPath = path + "[" + std::to_string(index++) + "]";
             list.push_back(element.is_null() ? nullptr : ReadTyped<R>(element, elementPath));
+        }
+    }
+
+    template <class N, class Map> void NumberMap(std::string_view name, Map& map) {
+        const std::string tag =
+            SaveTypeRegistry::StringNumberMapTag(std::is_integral_v<N> ? "System.Int32" : "System.Double");
+        if (!reading_) {
+            Json object = Json::object();
+            object["$type"] = tag;
+            // Keys of the map are unique: append without the ordered form's linear duplicate check.
+            auto& members = static_cast<std::vector<std::pair<const std::string, Json>>&>(
+                object.get_ref<Json::object_t&>());
+            members.reserve(map.size() + 1);
+            for (const auto& [key, number] : map) {
+                members.emplace_back(key, Json(number));
+            }
+            (*target_)[std::string(name)] = std::move(object);
+            return;
+        }
+        const JsonIn* member = Member(name);
+        if (!member) {
+            return;
+        }
+        ExpectTag(*member, tag, name);
+        map.clear();
+        for (auto it = member->begin(); it != member->end(); ++it) {
+            if (it.key() == "$type") {
+                continue;
+            }
+            N number = ReadNumber<N>(it.value(), std::string(name) + "." + it.key());
+            if constexpr (requires { map.emplace_hint(map.end(), it.key(), number); }) {
+                map.emplace_hint(map.end(), it.key(), number); // the file's members come sorted
+            } else {
+                map.emplace_back(it.key(), number);
+            }
         }
     }
 

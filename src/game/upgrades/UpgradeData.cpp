@@ -1,0 +1,48 @@
+#include "game/upgrades/UpgradeData.h"
+
+namespace Larkspur::Upgrades {
+namespace {
+
+std::shared_ptr<const Values::IUpgradedValueData>
+Refresh(std::shared_ptr<Values::DerivedUpgradedValueData>& derived,
+        std::shared_ptr<const Values::IUpgradedValueData> base, double multiplier) {
+    if (!derived) {
+        derived = std::make_shared<Values::DerivedUpgradedValueData>();
+    }
+    derived->UpdateBaseData(std::move(base), multiplier);
+    return derived;
+}
+
+} // namespace
+
+std::shared_ptr<const Values::IUpgradedValueData> DerivedUpgradeData::ValuePerLevel() const {
+    return Refresh(derivedValuePerLevel, baseUpgradeData ? baseUpgradeData->ValuePerLevel() : nullptr,
+                   valueMultiplier);
+}
+
+std::shared_ptr<const Values::IUpgradedValueData> DerivedUpgradeData::CostPerLevel() const {
+    return Refresh(derivedCostPerLevel, baseUpgradeData ? baseUpgradeData->CostPerLevel() : nullptr,
+                   costMultiplier);
+}
+
+void NestedDerivedUpgradeData::UpdateData(std::shared_ptr<IUpgradeData> upgradeData,
+                                          std::string newInstanceId, double newValueMultiplier,
+                                          double newCostMultiplier) {
+    baseUpgradeData = std::move(upgradeData);
+    instanceId = std::move(newInstanceId);
+    valueMultiplier = newValueMultiplier;
+    costMultiplier = newCostMultiplier;
+    id = instanceId + "_" + (baseUpgradeData ? baseUpgradeData->Id() : std::string());
+}
+
+std::shared_ptr<const Values::IUpgradedValueData> NestedDerivedUpgradeData::ValuePerLevel() const {
+    return Refresh(derivedValuePerLevel, baseUpgradeData ? baseUpgradeData->ValuePerLevel() : nullptr,
+                   valueMultiplier);
+}
+
+std::shared_ptr<const Values::IUpgradedValueData> NestedDerivedUpgradeData::CostPerLevel() const {
+    return Refresh(derivedCostPerLevel, baseUpgradeData ? baseUpgradeData->CostPerLevel() : nullptr,
+                   costMultiplier);
+}
+
+} // namespace Larkspur::Upgrades

@@ -1,0 +1,68 @@
+#include "game/upgrades/UpgradeService.h"
+
+#include "game/upgrades/Upgrade.h"
+
+namespace Larkspur::Upgrades {
+
+void UpgradeService::OnAwake() {
+    persistenceService = Persistence::PersistenceService::GetInstance();
+    savingSubscription = persistenceService->Saving.Subscribe([this] { OnSavingGame(); });
+    loadedSubscription = persistenceService->Loaded.Subscribe([this] { OnGameLoaded(); });
+    LoadSavedData();
+}
+
+std::string UpgradeService::UpgradeName(const IUpgradeData& upgradeData, std::string_view instanceName) {
+    return upgradeData.Id() +
+           (instanceName.empty() ? std::string("-Global") : "-" + std::string(instanceName));
+}
+
+std::shared_ptr<IUpgrade> UpgradeService::GetUpgrade(const std::shared_ptr<IUpgradeData>& upgradeData,
+                                                     std::string_view instanceName) {
+    if (!upgradeData) {
+        Engine::LogError("An upgrade was asked for without upgrade data", this);
+        return nullptr;
+    }
+    const std::string name = UpgradeName(*upgradeData, instanceName);
+    if (const auto it = nameToUpgrade.find(name); it != nameToUpgrade.end()) {
+        return it->second;
+    }
+    auto upgrade = CreateUpgrade(upgradeData, name);
+    nameToUpgrade.emplace(name, upgrade);
+    upgradeNames.push_back(name);
+    return upgrade;
+}
+
+std::shared_ptr<IUpgrade> UpgradeService::CreateUpgrade(const std::shared_ptr<IUpgradeData>& upgradeData,
+                                                        const std::string& upgradeName) {
+    auto upgrade = std::make_shared<UpgradeWithCache>(upgradeData);
+    if (const auto it = saveData->NameToLevel.find(upgradeName); it != saveData->NameToLevel.end()) {
+        upgrade->Level().SetValue(it->second);
+    }
+    return upgrade;
+}
+
+void UpgradeService::LoadSavedData() {
+    saveData = persistenceService->GetData<SaveData>(UpgradeServiceSaveDataKey, std::make_shared<SaveData>());
+}
+
+void UpgradeService::OnGameLoaded() {
+    LoadSavedData();
+    ApplySavedDataToExistingUpgrades();
+}
+
+void UpgradeService::ApplySavedDataToExistingUpgrades() {
+    for (const std::string& name : upgradeNames) {
+        if (const auto it = saveData->NameToLevel.find(name); it != saveData->NameToLevel.end()) {
+            nameToUpgrade[name]->Level().SetValue(it->second);
+        }
+    }
+}
+
+void UpgradeService::OnSavingGame() {
+    for (const std::string& name : upgradeNames) {
+        saveData->NameToLevel[name] = nameToUpgrade[name]->Level().Value();
+    }
+    persistenceService->SetData(UpgradeServiceSaveDataKey, saveData);
+}
+
+} // namespace Larkspur::Upgrades

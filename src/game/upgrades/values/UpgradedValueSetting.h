@@ -1,0 +1,37 @@
+// Per-level overrides of an authored curve.
+#pragma once
+
+namespace Larkspur::Upgrades::Values {
+
+class UpgradedValueSetting {
+public:
+    int level = 0;
+    bool overrideValue = false;
+    double value = 0;
+
+    int Level() const { return level; }
+    bool OverrideValue() const { return overrideValue; }
+    double Value() const { return value; }
+};
+
+// Also replaces the increment from its level on.
+class AdditiveValueSetting : public UpgradedValueSetting {
+public:
+    bool overrideAdditive = false;
+    double additive = 0;
+
+    bool OverrideAdditive() const { return overrideAdditive; }
+    double ValueAdditive() const { return additive; }
+};
+
+// Also replaces the growth factor from its level on.
+class MultipliedValueSetting : public UpgradedValueSetting {
+public:
+    bool overrideMultiplier = false;
+    double multiplier = 0;
+
+    bool OverrideMultiplier() const { return overrideMultiplier; }
+    double ValueMultiplier() const { return multiplier; }
+};
+
+} // namespace Larkspur::Upgrades::Values
