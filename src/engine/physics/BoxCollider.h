@@ -5,7 +5,7 @@
 // A ray is tested in the box's local space, where the box is axis-aligned: the ray is mapped by the
 // inverse world matrix without renormalizing, so the ray parameter there is the world distance.
 // The face normal is brought back by the inverse transpose. Negative size components count as
-// positive.
+// positive; a world transform with a zero scale axis flattens the box, and a flat box is never hit.
 #pragma once
 
 #include "engine/physics/Collider.h"

@@ -11,7 +11,6 @@
 // - The world-space shape (and its bounds) is cached and rebuilt lazily, at the next query or
 //   GetBounds, when the object's world matrix or the authored shape fields differ from those it was
 //   built from. Nothing runs per frame and a query never allocates.
-// - A transform with a zero scale axis makes the shape degenerate: it is never hit.
 #pragma once
 
 #include "engine/physics/Bounds.h"
