@@ -28,6 +28,9 @@ int RunCommandLine(int argc, char** argv) {
     runCommand->add_flag("--dev", run.dev, "Authoring mode: plain JSON save, development options honoured.");
     runCommand->add_option("--add-money", run.addMoney, "Pay this much money after start-up (debug action).")
         ->check(CLI::Range(0, 2147483647));
+    runCommand
+        ->add_option("--add-levels", run.addLevels, "Raise the player level this many times (debug action).")
+        ->check(CLI::Range(0, 1000));
 
     CLI::App* saveCommand = app.add_subcommand("save", "Inspect or wipe the save file.");
     saveCommand->require_subcommand(1);

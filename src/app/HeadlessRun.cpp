@@ -3,8 +3,12 @@
 #include "app/AppEnvironment.h"
 #include "engine/World.h"
 #include "game/GameScene.h"
+#include "game/debugutils/AddLevelDebugAction.h"
 #include "game/debugutils/AddMoneyDebugAction.h"
+#include "game/economy/PlayerLevel.h"
 #include "game/economy/PlayerResources.h"
+#include "game/economy/Statistics.h"
+#include "game/economy/boosters/PopupBoostersService.h"
 #include "game/persistence/PersistenceService.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -72,6 +76,9 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out) {
     if (options.addMoney) {
         debug.GetComponent<DebugUtils::AddMoneyDebugAction>()->AddMoney(*options.addMoney);
     }
+    if (options.addLevels) {
+        debug.GetComponent<DebugUtils::AddLevelDebugAction>()->AddLevel(*options.addLevels);
+    }
 
     const auto frames = static_cast<std::int64_t>(options.seconds * FramesPerSecond + 0.5);
     const auto wallStart = std::chrono::steady_clock::now();
@@ -98,6 +105,22 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out) {
                        stopRequested ? ", stopped by a signal" : "");
     out << fmt::format("  money:     {} ({})\n", resources->Money().Value(),
                        resources->TryGetFormattedMoney());
+    const auto* level = Economy::PlayerLevel::GetInstance();
+    const auto* statistics = Economy::Statistics::GetInstance();
+    const double next = level->NextLevelMoney().Value();
+    out << fmt::format("  level:     {} (earned {} of {} toward the next)\n", level->Level().Value(),
+                       level->EarnedMoney().Value(),
+                       level->IsNextLevelDefined() ? fmt::format("{}", next)
+                                                   : std::string("-, highest level"));
+    out << fmt::format("  earned:    {} in all\n", statistics->TotalEarnedMoney());
+    out << fmt::format("  play time: {:.1f} s this session, {:.1f} s in all\n", statistics->SessionTime(),
+                       statistics->TotalTime());
+    const auto* popups = Economy::Boosters::PopupBoostersService::GetInstance();
+    for (const auto& booster : popups->Boosters()) {
+        out << fmt::format("  popup booster {}: {}\n", booster->Id,
+                           booster->FreeBoosterActivated ? "free activation used"
+                                                         : "free activation available");
+    }
     out << fmt::format("  save file: {}\n", (environment.dataFolder / "Larkspur.dat").string());
     return 0;
 }

@@ -15,6 +15,7 @@ struct HeadlessRunOptions {
     std::optional<std::filesystem::path> dataDir;
     bool dev = false;
     std::optional<int> addMoney;
+    std::optional<int> addLevels;
 };
 
 // Returns the process exit code. SIGINT and SIGTERM end the run early, as a pause (so the game

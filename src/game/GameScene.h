@@ -3,15 +3,35 @@
 #pragma once
 
 #include "engine/World.h"
+#include "game/economy/boosters/PopupBoostersService.h"
+#include "game/foundation/GlobalParametersData.h"
+#include "game/upgrades/UpgradeData.h"
+
+#include <memory>
 
 namespace Larkspur {
+
+// The authored assets the services are given.
+struct GameData {
+    std::shared_ptr<GlobalParametersData> globalParameters;
+    std::shared_ptr<Upgrades::UpgradeData> playerLevelData;
+    std::shared_ptr<Economy::Boosters::PopupBoosterDataCollection> popupBoosters;
+    bool persistBoosterStateBetweenSessions = true;
+};
+
+// The game's own balance, for tools and tests that run without the content folder.
+GameData MakeDefaultGameData();
 
 struct GameSceneOptions {
     // Development option of the save controller, honoured only in authoring mode.
     bool clearSaveDataOnStart = false;
 };
 
-// The debug object of the scene holds the tester shortcuts (AddMoneyDebugAction, ...).
-Engine::SceneObject& BuildGameScene(Engine::World& world, const GameSceneOptions& options = {});
+// Returns the debug object of the scene, which holds the tester shortcuts.
+Engine::SceneObject& BuildGameScene(Engine::World& world, const GameData& data,
+                                    const GameSceneOptions& options = {});
+inline Engine::SceneObject& BuildGameScene(Engine::World& world) {
+    return BuildGameScene(world, MakeDefaultGameData());
+}
 
 } // namespace Larkspur

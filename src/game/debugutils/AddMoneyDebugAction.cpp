@@ -4,9 +4,13 @@
 
 namespace Larkspur::DebugUtils {
 
-void AddMoneyDebugAction::Start() { UpdateDisplay(multipliedValueBase); }
+void AddMoneyDebugAction::Start() {
+    UpdateDisplay(multipliedValueBase);
+}
 
-void AddMoneyDebugAction::AddMoney(int amount) { Economy::PlayerResources::GetInstance()->EarnMoney(amount); }
+void AddMoneyDebugAction::AddMoney(int amount) {
+    Economy::PlayerResources::GetInstance()->EarnMoney(amount);
+}
 
 void AddMoneyDebugAction::AddMultipliedValue() {
     value = value == 0 ? multipliedValueBase : value * multiplier;

@@ -15,7 +15,8 @@ void PlayerResources::OnAwake() {
 }
 
 void PlayerResources::OnGameLoaded() {
-    const auto record = persistenceService->GetData<SaveData>(PlayerResourcesPersistenceKey, std::make_shared<SaveData>());
+    const auto record =
+        persistenceService->GetData<SaveData>(PlayerResourcesPersistenceKey, std::make_shared<SaveData>());
     money.SetValue(record->Money);
 }
 

@@ -1,0 +1,14 @@
+// Tester shortcut: raises the player level without paying level-up rewards.
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace Larkspur::DebugUtils {
+
+class AddLevelDebugAction : public Engine::Component {
+public:
+    // Levels up amount times; nothing for 0 or less.
+    void AddLevel(int amount);
+};
+
+} // namespace Larkspur::DebugUtils

@@ -1,0 +1,28 @@
+// The reward action service: a reward button hands it a completion callback that grants the
+// reward, and the service runs it at the end of the frame after the request's frame, never inside
+// the request. Each request carries its own callback in its own routine, so two requests close
+// together grant both rewards, once each.
+#pragma once
+
+#include "engine/routines/Routine.h"
+#include "game/foundation/MonoSingleton.h"
+
+#include <functional>
+
+namespace Larkspur::Ads {
+
+class AdsService : public MonoSingleton<AdsService> {
+public:
+    bool IsAdAvailable() const { return true; }
+    // adButton is the button pressed; the service neither keeps nor changes it.
+    void ShowLoadedRewardAd(const Engine::Object* adButton, std::function<void()> onRewardedCompleted);
+    void ShowInterstitialAd() {}
+
+protected:
+    bool DestroyOnLoad() const override { return false; }
+
+private:
+    static Engine::Routine RewardRoutine(std::function<void()> onRewardedCompleted);
+};
+
+} // namespace Larkspur::Ads
