@@ -1,0 +1,133 @@
+// NavMeshAgent: a character that walks on the navigation mesh, moved by the NavigationSystem's
+// crowd. It joins the crowd in OnEnable, at its transform's position snapped to the mesh, and
+// leaves it in OnDisable (a re-enabled agent starts again with no destination).
+//
+// Movement: SetDestination plans a path (during the next navigation step); the agent then
+// accelerates up to Speed with Acceleration, steers around other agents (ObstacleAvoidance), slows
+// down over the last two radii and stops at the destination. With a StoppingDistance it stops as
+// soon as the remaining distance is within it, keeping its path. IsStopped halts it (decelerating
+// at Acceleration) without dropping the path; clearing it resumes the walk.
+//
+// Driving the transform: while UpdatePosition is true the navigation step writes the crowd
+// position into the transform, and, while UpdateRotation is true too, turns the transform about +Y
+// towards the velocity at AngularSpeed degrees per second. While UpdatePosition is false the
+// transform is left alone (tweens may move it) and the crowd keeps simulating the agent
+// (NextPosition). When UpdatePosition becomes true again the agent is warped to the transform's
+// current position and walks on to its destination from there.
+//
+// Path queries, read in the frame after the navigation step:
+// - PathPending: from SetDestination until the crowd has planned the path (usually the same
+//   frame's navigation step; long paths may take a few frames when many agents plan at once).
+// - HasPath: a planned path is being followed (also while stopped).
+// - RemainingDistance: the length of the path still ahead, along the corridor's corners, from the
+//   agent to the end of its path. While the path is pending it is infinity (unknown), as it is when
+//   planning failed; with no destination it is 0. Cached per navigation step.
+// - Destination: the destination as snapped to the mesh (the agent's position when it has none).
+// Setting the destination the agent already walks to keeps the current path instead of planning
+// again, so code that sets it every frame (a customer following its queue slot) costs nothing and
+// never makes PathPending true.
+//
+// Reads never allocate. Setters of the crowd parameters take effect in the next navigation step.
+#pragma once
+
+#include "engine/navigation/ObstacleAvoidanceType.h"
+#include "engine/scene/Component.h"
+
+#include <cstdint>
+#include <glm/glm.hpp>
+
+struct dtCrowdAgent;
+
+namespace Engine {
+
+class NavigationSystem;
+
+enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
+
+class NavMeshAgent : public Component {
+public:
+    // Measured in bench/NavigationBench.cpp: the quality that stays within the crowd's per-agent
+    // budget.
+    static constexpr ObstacleAvoidanceType kDefaultObstacleAvoidance =
+        ObstacleAvoidanceType::MedQualityObstacleAvoidance;
+
+    float Speed() const { return speed_; }
+    void SetSpeed(float speed);
+    float Acceleration() const { return acceleration_; }
+    void SetAcceleration(float acceleration);
+    // Degrees per second.
+    float AngularSpeed() const { return angularSpeed_; }
+    void SetAngularSpeed(float degreesPerSecond);
+    // Should not exceed the agent radius the mesh was built for.
+    float Radius() const { return radius_; }
+    void SetRadius(float radius);
+    float Height() const { return height_; }
+    void SetHeight(float height);
+    float StoppingDistance() const { return stoppingDistance_; }
+    void SetStoppingDistance(float distance);
+    ObstacleAvoidanceType ObstacleAvoidance() const { return obstacleAvoidance_; }
+    void SetObstacleAvoidance(ObstacleAvoidanceType type);
+
+    bool IsStopped() const { return isStopped_; }
+    void SetIsStopped(bool stopped);
+    bool UpdatePosition() const { return updatePosition_; }
+    void SetUpdatePosition(bool update);
+    bool UpdateRotation() const { return updateRotation_; }
+    void SetUpdateRotation(bool update) { updateRotation_ = update; }
+
+    // False when the agent is not on the mesh or no polygon lies near the target.
+    bool SetDestination(const glm::vec3& target);
+    glm::vec3 Destination() const;
+    void ResetPath();
+    // Moves the agent to the mesh point nearest position, keeping its destination; false when
+    // there is none (the agent stays where it was).
+    bool Warp(const glm::vec3& position);
+
+    bool IsOnNavMesh() const;
+    bool PathPending() const;
+    bool HasPath() const;
+    NavMeshPathStatus PathStatus() const;
+    float RemainingDistance() const;
+    glm::vec3 Velocity() const;
+    // The velocity the agent wants this frame, after avoidance.
+    glm::vec3 DesiredVelocity() const;
+    // The crowd's position of the agent (the transform's when it is not in the crowd).
+    glm::vec3 NextPosition() const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class NavigationSystem;
+
+    bool InCrowd() const { return system_ != nullptr && crowdIndex_ >= 0; }
+    // The crowd's entry for this agent; null when it is not in the crowd.
+    const dtCrowdAgent* CrowdAgent() const;
+    // Whether the crowd should hold the agent still this step.
+    bool Halted() const { return isStopped_ || withinStoppingDistance_; }
+    void ParametersChanged();
+
+    float speed_ = 3.5f;
+    float acceleration_ = 8.0f;
+    float angularSpeed_ = 120.0f;
+    float radius_ = 0.3f;
+    float height_ = 1.8f;
+    float stoppingDistance_ = 0.0f;
+    ObstacleAvoidanceType obstacleAvoidance_ = kDefaultObstacleAvoidance;
+    bool isStopped_ = false;
+    bool updatePosition_ = true;
+    bool updateRotation_ = true;
+
+    // Run-time state kept by the NavigationSystem.
+    NavigationSystem* system_ = nullptr;
+    int crowdIndex_ = -1;
+    int registryIndex_ = -1;
+    bool hasDestination_ = false;
+    glm::vec3 destination_{0.0f};
+    bool withinStoppingDistance_ = false;
+    mutable std::uint64_t remainingStamp_ = 0;
+    mutable float remaining_ = 0.0f;
+};
+
+} // namespace Engine

@@ -1,0 +1,376 @@
+#include "engine/navigation/NavigationSystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshFloor.h"
+#include "engine/navigation/NavMeshObstacleBox.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
+namespace Engine {
+namespace {
+
+// Search nodes of the system's own query (nearest-polygon and corner queries need few).
+constexpr int kQueryNodes = 2048;
+// Neighbours and walls are gathered within this many radii (Detour suggests radius * 8): wide
+// enough to see an oncoming customer two strides ahead, narrow enough to keep the sampling cheap.
+constexpr float kCollisionQueryRadii = 8.0f;
+// How far ahead the corridor is shortened by visibility, in radii (Detour's sample uses 30).
+constexpr float kPathOptimizationRadii = 30.0f;
+// Query ranges are computed from at least this radius, so a zero-radius agent still looks around.
+constexpr float kMinQueryRadius = 0.1f;
+// Below this speed (m/s) the direction of the velocity is noise and the agent does not turn.
+constexpr float kMinTurnSpeed = 0.05f;
+// Destinations closer than this (m) to the current one are the same destination.
+constexpr float kSameDestination = 1e-3f;
+// Corners gathered to measure the remaining distance; a longer path adds the straight rest.
+constexpr int kMaxRemainingCorners = 32;
+
+// Adaptive velocity sampling per avoidance quality (Detour's sample presets: 11, 22, 45 and 66
+// sampled velocities). Index = ObstacleAvoidanceType - 1.
+struct AvoidancePattern {
+    unsigned char divisions;
+    unsigned char rings;
+    unsigned char depth;
+};
+constexpr AvoidancePattern kAvoidancePatterns[] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+constexpr float kAvoidanceVelocityBias = 0.5f;
+
+glm::vec3 ToVec3(const float* v) {
+    return {v[0], v[1], v[2]};
+}
+
+bool IsFirstPlanPending(const dtCrowdAgent& agent) {
+    return agent.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+           agent.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           agent.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+dtCrowdAgentParams ParametersOf(const NavMeshAgent& agent, bool hasDestination, bool halted) {
+    dtCrowdAgentParams params{};
+    const float queryRadius = std::max(agent.Radius(), kMinQueryRadius);
+    params.radius = agent.Radius();
+    params.height = agent.Height();
+    params.maxAcceleration = agent.Acceleration();
+    params.maxSpeed = halted ? 0.0f : agent.Speed();
+    params.collisionQueryRange = queryRadius * kCollisionQueryRadii;
+    params.pathOptimizationRange = queryRadius * kPathOptimizationRadii;
+    params.separationWeight = 0.0f;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // An agent held still or without a destination has nothing to steer.
+    const auto avoidance = agent.ObstacleAvoidance();
+    if (hasDestination && !halted && avoidance != ObstacleAvoidanceType::NoObstacleAvoidance) {
+        params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        params.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(avoidance) - 1);
+    }
+    params.queryFilterType = 0;
+    params.userData = const_cast<NavMeshAgent*>(&agent);
+    return params;
+}
+
+} // namespace
+
+void NavigationSystem::QueryDeleter::operator()(dtNavMeshQuery* query) const {
+    dtFreeNavMeshQuery(query);
+}
+
+void NavigationSystem::CrowdDeleter::operator()(dtCrowd* crowd) const {
+    dtFreeCrowd(crowd);
+}
+
+NavigationSystem::NavigationSystem(World& world) : world_(world) {
+    agents_.reserve(kMaxAgents);
+}
+
+NavigationSystem::~NavigationSystem() {
+    for (NavMeshAgent* agent : agents_) {
+        agent->system_ = nullptr;
+        agent->crowdIndex_ = -1;
+        agent->registryIndex_ = -1;
+    }
+}
+
+void NavigationSystem::Step(World& world) {
+    if (!crowd_) {
+        return;
+    }
+    const float deltaTime = world.GetTime().DeltaTime();
+    crowd_->update(deltaTime, nullptr);
+    ++stepStamp_;
+    for (NavMeshAgent* agent : agents_) {
+        if (agent->crowdIndex_ >= 0) {
+            AfterCrowdStep(*agent, deltaTime);
+        }
+    }
+}
+
+void NavigationSystem::AfterCrowdStep(NavMeshAgent& agent, float deltaTime) {
+    const dtCrowdAgent& crowdAgent = *crowd_->getAgent(agent.crowdIndex_);
+    if (agent.updatePosition_ && crowdAgent.state != DT_CROWDAGENT_STATE_INVALID) {
+        Transform& transform = agent.GetTransform();
+        transform.SetPosition(ToVec3(crowdAgent.npos));
+        const float vx = crowdAgent.vel[0];
+        const float vz = crowdAgent.vel[2];
+        if (agent.updateRotation_ && agent.angularSpeed_ > 0.0f &&
+            vx * vx + vz * vz > kMinTurnSpeed * kMinTurnSpeed) {
+            const glm::vec3 forward = transform.Forward();
+            const float current = std::atan2(forward.x, forward.z);
+            const float maxTurn = glm::radians(agent.angularSpeed_) * deltaTime;
+            const float turn = std::clamp(
+                std::remainder(std::atan2(vx, vz) - current, 2.0f * glm::pi<float>()), -maxTurn, maxTurn);
+            if (turn != 0.0f) {
+                transform.SetRotation(glm::angleAxis(current + turn, glm::vec3(0.0f, 1.0f, 0.0f)));
+            }
+        }
+    }
+    if (agent.stoppingDistance_ > 0.0f && agent.hasDestination_) {
+        const bool within = crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID &&
+                            agent.RemainingDistance() <= agent.stoppingDistance_;
+        if (within != agent.withinStoppingDistance_) {
+            agent.withinStoppingDistance_ = within;
+            PushParameters(agent);
+        }
+    }
+}
+
+bool NavigationSystem::Build(const NavMeshSource& source, const NavMeshBuildSettings& settings) {
+    auto mesh = NavMeshBuilder::Build(source, settings);
+    if (!mesh) {
+        return false;
+    }
+    SetNavMesh(std::move(mesh));
+    return true;
+}
+
+bool NavigationSystem::BuildFromScene(const NavMeshBuildSettings& settings) {
+    return Build(CollectSceneSource(), settings);
+}
+
+NavMeshSource NavigationSystem::CollectSceneSource() const {
+    NavMeshSource source;
+    for (const NavMeshFloor* floor : world_.FindObjectsOfType<NavMeshFloor>()) {
+        if (floor->IsActiveAndEnabled()) {
+            source.floors.push_back(floor->ToWalkableArea());
+        }
+    }
+    for (const NavMeshObstacleBox* obstacle : world_.FindObjectsOfType<NavMeshObstacleBox>()) {
+        if (obstacle->IsActiveAndEnabled()) {
+            source.obstacles.push_back(obstacle->ToObstacle());
+        }
+    }
+    return source;
+}
+
+void NavigationSystem::CreateCrowd() {
+    query_.reset(dtAllocNavMeshQuery());
+    crowd_.reset(dtAllocCrowd());
+    if (!query_ || dtStatusFailed(query_->init(&mesh_->Detour(), kQueryNodes)) || !crowd_ ||
+        !crowd_->init(kMaxAgents, kMaxAgentRadius, &mesh_->Detour())) {
+        LogError("Navigation: could not create the crowd for the navigation mesh");
+        crowd_.reset();
+        query_.reset();
+        return;
+    }
+    for (int i = 0; i < static_cast<int>(std::size(kAvoidancePatterns)); ++i) {
+        dtObstacleAvoidanceParams params = *crowd_->getObstacleAvoidanceParams(i);
+        params.velBias = kAvoidanceVelocityBias;
+        params.adaptiveDivs = kAvoidancePatterns[i].divisions;
+        params.adaptiveRings = kAvoidancePatterns[i].rings;
+        params.adaptiveDepth = kAvoidancePatterns[i].depth;
+        crowd_->setObstacleAvoidanceParams(i, &params);
+    }
+}
+
+void NavigationSystem::SetNavMesh(std::shared_ptr<NavMesh> mesh) {
+    for (NavMeshAgent* agent : agents_) {
+        agent->crowdIndex_ = -1;
+    }
+    crowdAgentCount_ = 0;
+    crowd_.reset();
+    query_.reset();
+    mesh_ = std::move(mesh);
+    if (!mesh_) {
+        return;
+    }
+    CreateCrowd();
+    if (!crowd_) {
+        mesh_.reset();
+        return;
+    }
+    for (NavMeshAgent* agent : agents_) {
+        if (!Place(*agent, agent->GetTransform().Position(), true)) {
+            agent->hasDestination_ = false;
+            LogWarning("NavMeshAgent is too far from the navigation mesh to be placed on it", agent);
+        }
+    }
+}
+
+bool NavigationSystem::SamplePosition(const glm::vec3& point, glm::vec3& onMesh) const {
+    return SamplePosition(point, sampleHalfExtents_, onMesh);
+}
+
+bool NavigationSystem::SamplePosition(const glm::vec3& point, const glm::vec3& halfExtents,
+                                      glm::vec3& onMesh) const {
+    if (!query_) {
+        return false;
+    }
+    dtPolyRef ref = 0;
+    float nearest[3];
+    const glm::vec3 extents = glm::abs(halfExtents);
+    if (dtStatusFailed(query_->findNearestPoly(&point.x, &extents.x, crowd_->getFilter(0), &ref, nearest)) ||
+        ref == 0) {
+        return false;
+    }
+    onMesh = ToVec3(nearest);
+    return true;
+}
+
+void NavigationSystem::Register(NavMeshAgent& agent) {
+    agent.system_ = this;
+    agent.registryIndex_ = static_cast<int>(agents_.size());
+    agents_.push_back(&agent);
+    agent.hasDestination_ = false;
+    agent.withinStoppingDistance_ = false;
+    agent.remainingStamp_ = 0;
+    if (crowd_ && !Place(agent, agent.GetTransform().Position(), false)) {
+        LogWarning("NavMeshAgent is too far from the navigation mesh to be placed on it", &agent);
+    }
+}
+
+void NavigationSystem::Unregister(NavMeshAgent& agent) {
+    Leave(agent);
+    const auto slot = static_cast<std::size_t>(agent.registryIndex_);
+    if (slot < agents_.size() && agents_[slot] == &agent) {
+        agents_[slot] = agents_.back();
+        agents_[slot]->registryIndex_ = static_cast<int>(slot);
+        agents_.pop_back();
+    }
+    agent.registryIndex_ = -1;
+    agent.system_ = nullptr;
+    agent.hasDestination_ = false;
+    agent.withinStoppingDistance_ = false;
+}
+
+void NavigationSystem::Leave(NavMeshAgent& agent) {
+    if (crowd_ && agent.crowdIndex_ >= 0) {
+        crowd_->removeAgent(agent.crowdIndex_);
+        --crowdAgentCount_;
+    }
+    agent.crowdIndex_ = -1;
+}
+
+bool NavigationSystem::Place(NavMeshAgent& agent, const glm::vec3& position, bool keepDestination) {
+    glm::vec3 snapped;
+    if (!crowd_ || !SamplePosition(position, snapped)) {
+        return false;
+    }
+    Leave(agent);
+    agent.withinStoppingDistance_ = false;
+    const dtCrowdAgentParams params = ParametersOf(agent, false, agent.Halted());
+    const int index = crowd_->addAgent(&snapped.x, &params);
+    if (index < 0) {
+        LogWarning("NavMeshAgent could not join the crowd: all " + std::to_string(kMaxAgents) +
+                       " places are taken",
+                   &agent);
+        agent.hasDestination_ = false;
+        return false;
+    }
+    agent.crowdIndex_ = index;
+    ++crowdAgentCount_;
+    agent.remainingStamp_ = 0;
+    if (agent.updatePosition_) {
+        agent.GetTransform().SetPosition(snapped);
+    }
+    const bool hadDestination = keepDestination && agent.hasDestination_;
+    agent.hasDestination_ = false;
+    if (hadDestination) {
+        RequestDestination(agent, agent.destination_);
+    }
+    return true;
+}
+
+bool NavigationSystem::RequestDestination(NavMeshAgent& agent, const glm::vec3& target) {
+    if (!crowd_ || agent.crowdIndex_ < 0) {
+        return false;
+    }
+    const dtCrowdAgent& crowdAgent = *crowd_->getAgent(agent.crowdIndex_);
+    if (crowdAgent.state == DT_CROWDAGENT_STATE_INVALID) {
+        return false;
+    }
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(
+            query_->findNearestPoly(&target.x, &sampleHalfExtents_.x, crowd_->getFilter(0), &ref, nearest)) ||
+        ref == 0) {
+        return false;
+    }
+    const glm::vec3 snapped = ToVec3(nearest);
+    const bool following =
+        crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID || IsFirstPlanPending(crowdAgent);
+    const glm::vec3 offset = snapped - agent.destination_;
+    if (agent.hasDestination_ && following &&
+        glm::dot(offset, offset) < kSameDestination * kSameDestination) {
+        return true;
+    }
+    if (!crowd_->requestMoveTarget(agent.crowdIndex_, ref, nearest)) {
+        return false;
+    }
+    agent.hasDestination_ = true;
+    agent.destination_ = snapped;
+    agent.withinStoppingDistance_ = false;
+    agent.remainingStamp_ = 0;
+    PushParameters(agent);
+    return true;
+}
+
+void NavigationSystem::ClearDestination(NavMeshAgent& agent) {
+    agent.hasDestination_ = false;
+    agent.withinStoppingDistance_ = false;
+    agent.remainingStamp_ = 0;
+    if (!crowd_ || agent.crowdIndex_ < 0) {
+        return;
+    }
+    // A zero velocity request rather than a reset: Detour keeps steering a reset agent with its
+    // last desired velocity, while a velocity request brakes it at its acceleration.
+    const float still[3] = {0.0f, 0.0f, 0.0f};
+    crowd_->requestMoveVelocity(agent.crowdIndex_, still);
+    PushParameters(agent);
+}
+
+void NavigationSystem::PushParameters(const NavMeshAgent& agent) {
+    if (!crowd_ || agent.crowdIndex_ < 0) {
+        return;
+    }
+    const dtCrowdAgentParams params = ParametersOf(agent, agent.hasDestination_, agent.Halted());
+    crowd_->updateAgentParameters(agent.crowdIndex_, &params);
+}
+
+float NavigationSystem::PathRemaining(const NavMeshAgent& agent) const {
+    dtCrowdAgent& crowdAgent = *crowd_->getEditableAgent(agent.crowdIndex_);
+    float corners[kMaxRemainingCorners * 3];
+    unsigned char flags[kMaxRemainingCorners];
+    dtPolyRef polys[kMaxRemainingCorners];
+    const int count = crowdAgent.corridor.findCorners(corners, flags, polys, kMaxRemainingCorners,
+                                                      query_.get(), crowd_->getFilter(0));
+    const float* position = crowdAgent.corridor.getPos();
+    const float* end = crowdAgent.corridor.getTarget();
+    if (count == 0) {
+        return dtVdist(position, end);
+    }
+    float distance = dtVdist(position, corners);
+    for (int i = 1; i < count; ++i) {
+        distance += dtVdist(&corners[(i - 1) * 3], &corners[i * 3]);
+    }
+    if ((flags[count - 1] & DT_STRAIGHTPATH_END) == 0) {
+        distance += dtVdist(&corners[(count - 1) * 3], end);
+    }
+    return distance;
+}
+
+} // namespace Engine

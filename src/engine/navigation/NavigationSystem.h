@@ -1,0 +1,113 @@
+// NavigationSystem: the World's navigation. It owns the navigation mesh in use, a Detour query over
+// it and one DetourCrowd that moves every NavMeshAgent. Systems are created on first use
+// (world.GetSystem<NavigationSystem>()); the scene loader builds the mesh once with BuildFromScene,
+// or a test hands it a mesh built from a NavMeshSource.
+//
+// Each frame, in the Navigation phase (after Update, routines and tweens, before LateUpdate), the
+// crowd advances by the scaled frame time: path requests made during Update are planned, agents
+// steer, avoid each other and move along the mesh. Then each agent that drives its transform
+// (NavMeshAgent::UpdatePosition) has its transform set to its crowd position and, if it turns
+// (UpdateRotation), turned towards its velocity at its AngularSpeed. A time scale of 0 plans paths
+// but moves nothing.
+//
+// Agents register in OnEnable and leave in OnDisable. An agent enabled before there is a mesh, or
+// too far from it, is registered but not in the crowd (IsOnNavMesh is false); when a mesh is set,
+// every registered agent is placed at its transform's position and keeps its destination.
+//
+// Sampling: points given to the mesh (agent placement, destinations, SamplePosition) snap to the
+// nearest polygon within SampleHalfExtents (2 m around and 2 m up or down by default); farther
+// points are refused.
+//
+// Design decisions: one single-tile mesh and one crowd of kMaxAgents; the crowd's memory is taken
+// when the mesh is set, so stepping the crowd and reading agents never allocates. All agents use
+// the same query filter (every polygon is walkable).
+#pragma once
+
+#include "engine/World.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavMeshSource.h"
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+class dtCrowd;
+class dtNavMeshQuery;
+
+namespace Engine {
+
+class NavMeshAgent;
+
+class NavigationSystem final : public IWorldSystem {
+public:
+    // Crowd capacity: a full market's customers with room to spare.
+    static constexpr int kMaxAgents = 256;
+    // The largest agent radius the crowd's neighbour grid is sized for; larger agents still work.
+    static constexpr float kMaxAgentRadius = 0.6f;
+
+    explicit NavigationSystem(World& world);
+    ~NavigationSystem() override;
+    NavigationSystem(const NavigationSystem&) = delete;
+    NavigationSystem& operator=(const NavigationSystem&) = delete;
+
+    SystemPhase Phase() const override { return SystemPhase::Navigation; }
+    void Step(World& world) override;
+
+    // Builds a mesh and puts it in use; false (the previous mesh kept) when the build fails.
+    bool Build(const NavMeshSource& source, const NavMeshBuildSettings& settings = {});
+    // Builds from the active, enabled NavMeshFloor and NavMeshObstacleBox components of the scene.
+    bool BuildFromScene(const NavMeshBuildSettings& settings = {});
+    // What BuildFromScene builds from.
+    NavMeshSource CollectSceneSource() const;
+    // Puts a mesh in use (null removes it); agents are placed again on the new mesh.
+    void SetNavMesh(std::shared_ptr<NavMesh> mesh);
+    const std::shared_ptr<NavMesh>& GetNavMesh() const { return mesh_; }
+    bool HasNavMesh() const { return mesh_ != nullptr; }
+
+    const glm::vec3& SampleHalfExtents() const { return sampleHalfExtents_; }
+    void SetSampleHalfExtents(const glm::vec3& halfExtents) { sampleHalfExtents_ = glm::abs(halfExtents); }
+    // The nearest point of the mesh within the half extents of point; false when there is none.
+    bool SamplePosition(const glm::vec3& point, glm::vec3& onMesh) const;
+    bool SamplePosition(const glm::vec3& point, const glm::vec3& halfExtents, glm::vec3& onMesh) const;
+
+    // Agents in the crowd, and agents enabled (in the crowd or waiting for a place on a mesh).
+    int CrowdAgentCount() const { return crowdAgentCount_; }
+    std::size_t RegisteredAgentCount() const { return agents_.size(); }
+
+private:
+    friend class NavMeshAgent;
+
+    void Register(NavMeshAgent& agent);
+    void Unregister(NavMeshAgent& agent);
+    // Places the agent in the crowd at the point of the mesh nearest position, replacing its crowd
+    // entry; re-requests its destination when keepDestination. False (agent unchanged) when the
+    // point is off the mesh or the crowd is full.
+    bool Place(NavMeshAgent& agent, const glm::vec3& position, bool keepDestination);
+    void Leave(NavMeshAgent& agent);
+    bool RequestDestination(NavMeshAgent& agent, const glm::vec3& target);
+    void ClearDestination(NavMeshAgent& agent);
+    void PushParameters(const NavMeshAgent& agent);
+    float PathRemaining(const NavMeshAgent& agent) const;
+    void AfterCrowdStep(NavMeshAgent& agent, float deltaTime);
+    void CreateCrowd();
+
+    World& world_;
+    std::shared_ptr<NavMesh> mesh_;
+    struct QueryDeleter {
+        void operator()(dtNavMeshQuery* query) const;
+    };
+    struct CrowdDeleter {
+        void operator()(dtCrowd* crowd) const;
+    };
+    std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+    std::vector<NavMeshAgent*> agents_;
+    int crowdAgentCount_ = 0;
+    glm::vec3 sampleHalfExtents_{2.0f, 2.0f, 2.0f};
+    // Counts crowd steps; agents cache their remaining distance per step.
+    std::uint64_t stepStamp_ = 1;
+};
+
+} // namespace Engine
