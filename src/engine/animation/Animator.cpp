@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <cmath>
 #include <string>
 
@@ -11,7 +12,8 @@ namespace Engine {
 namespace {
 
 std::string Describe(int stateHash, std::string_view stateName) {
-    return stateName.empty() ? "with hash " + std::to_string(stateHash) : "'" + std::string(stateName) + "'";
+    // fmt rather than string concatenation: GCC 12 warns falsely (-Wrestrict) on "literal" + string&&.
+    return stateName.empty() ? fmt::format("with hash {}", stateHash) : fmt::format("'{}'", stateName);
 }
 
 float WrapOrClamp(float normalizedTime, bool loop) {

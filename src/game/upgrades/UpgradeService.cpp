@@ -2,6 +2,8 @@
 
 #include "game/upgrades/Upgrade.h"
 
+#include <fmt/format.h>
+
 namespace Larkspur::Upgrades {
 
 void UpgradeService::OnAwake() {
