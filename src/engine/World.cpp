@@ -7,6 +7,9 @@ namespace Engine {
 namespace {
 
 thread_local World* currentWorld = nullptr;
+// The live Worlds of this thread in order of construction; the last one is current once the
+// current one is destroyed, whatever order they go in.
+thread_local std::vector<World*> liveWorlds;
 
 std::string NameForLog(const Object& object) {
     if (const auto* sceneObject = dynamic_cast<const SceneObject*>(&object)) {
@@ -58,7 +61,7 @@ void ComponentList::Compact() {
 }
 
 World::World(Platform platform) : platform_(std::move(platform)), random_(platform_.randomSeed) {
-    previousCurrent_ = currentWorld;
+    liveWorlds.push_back(this);
     currentWorld = this;
     Log::SetContextNamer(&NameForLog);
 }
@@ -71,8 +74,9 @@ World::~World() {
     }
     objects_.clear();
     systems_.clear();
+    std::erase(liveWorlds, this);
     if (currentWorld == this) {
-        currentWorld = previousCurrent_;
+        currentWorld = liveWorlds.empty() ? nullptr : liveWorlds.back();
     }
 }
 

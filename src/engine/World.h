@@ -209,7 +209,6 @@ private:
     void RemoveRoot(SceneObject& object);
 
     Platform platform_;
-    World* previousCurrent_ = nullptr;
     Time time_;
     Random random_;
     Log log_;
