@@ -1,5 +1,7 @@
 #include "game/persistence/JsonDataSerializer.h"
 
+#include <rapidjson/error/en.h>
+
 namespace Larkspur::Persistence {
 namespace {
 
@@ -50,38 +52,37 @@ KeyToData JsonDataSerializer::Deserialize(std::string_view text) const {
     if (NestingDepth(text) > MaxDepth) {
         throw SaveFormatError("the save is nested deeper than " + std::to_string(MaxDepth) + " levels");
     }
-    JsonIn root;
-    try {
-        root = JsonIn::parse(text);
-    } catch (const JsonIn::exception& e) {
-        throw SaveFormatError(std::string("the save is not valid JSON: ") + e.what());
+    rapidjson::Document root;
+    // Full precision: every double reads back to exactly the value written. Iterative: no recursion,
+    // whatever the nesting.
+    root.Parse<rapidjson::kParseFullPrecisionFlag | rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (root.HasParseError()) {
+        throw SaveFormatError(std::string("the save is not valid JSON: ") +
+                              rapidjson::GetParseError_En(root.GetParseError()) + " at byte " +
+                              std::to_string(root.GetErrorOffset()));
     }
-    if (!root.is_object()) {
+    if (!root.IsObject()) {
         throw SaveFormatError("the save's root is not an object");
     }
-    const auto rootTag = root.find("$type");
-    if (rootTag == root.end() || *rootTag != SaveTypeRegistry::RootTag) {
+    if (SaveArchive::TagOf(root) != SaveTypeRegistry::RootTag) {
         throw SaveFormatError("the save's root is not tagged as the save store");
     }
     KeyToData data;
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        if (it.key() == "$type") {
+    for (auto it = root.MemberBegin(); it != root.MemberEnd(); ++it) {
+        const std::string key(it->name.GetString(), it->name.GetStringLength());
+        if (key == "$type" || it->value.IsNull()) {
             continue;
         }
-        const JsonIn& value = it.value();
-        if (value.is_null()) {
-            continue;
+        const std::string tag = SaveArchive::TagOf(it->value);
+        if (tag.empty()) {
+            throw SaveFormatError(key + ": expected an object with a \"$type\"");
         }
-        if (!value.is_object() || !value.contains("$type") || !value["$type"].is_string()) {
-            throw SaveFormatError(it.key() + ": expected an object with a \"$type\"");
-        }
-        const std::string tag = value["$type"].get<std::string>();
         auto record = registry_.Create(tag);
         if (!record) {
-            throw SaveFormatError(it.key() + ": type \"" + tag + "\" is not accepted in a save file");
+            throw SaveFormatError(key + ": type \"" + tag + "\" is not accepted in a save file");
         }
-        SaveArchive::ReadRecord(value, *record, registry_, it.key());
-        data.Set(it.key(), std::move(record));
+        SaveArchive::ReadRecord(it->value, *record, registry_, key);
+        data.Set(key, std::move(record));
     }
     return data;
 }

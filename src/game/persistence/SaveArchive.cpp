@@ -58,8 +58,22 @@ void SaveArchive::ReadRecord(const JsonIn& source, ISaveRecord& record, const Sa
 }
 
 const JsonIn* SaveArchive::Member(std::string_view name) const {
-    const auto it = source_->find(name);
-    return it == source_->end() ? nullptr : &*it;
+    if (!source_->IsObject()) {
+        return nullptr;
+    }
+    const auto it = source_->FindMember(rapidjson::StringRef(name.data(), name.size()));
+    return it == source_->MemberEnd() ? nullptr : &it->value;
+}
+
+std::string SaveArchive::TagOf(const JsonIn& value) {
+    if (!value.IsObject()) {
+        return {};
+    }
+    const auto it = value.FindMember("$type");
+    if (it == value.MemberEnd() || !it->value.IsString()) {
+        return {};
+    }
+    return std::string(it->value.GetString(), it->value.GetStringLength());
 }
 
 std::string SaveArchive::ChildPath(std::string_view name) const {
@@ -71,7 +85,7 @@ void SaveArchive::Fail(std::string_view name, std::string_view what) const {
 }
 
 void SaveArchive::ExpectTag(const JsonIn& object, std::string_view tag, std::string_view name) const {
-    if (!object.is_object() || !object.contains("$type") || object["$type"] != tag) {
+    if (TagOf(object) != tag) {
         Fail(name, "expected an object tagged \"" + std::string(tag) + "\"");
     }
 }
@@ -116,10 +130,10 @@ void SaveArchive::Field(std::string_view name, bool& value) {
     if (!reading_) {
         (*target_)[std::string(name)] = value;
     } else if (const JsonIn* member = Member(name)) {
-        if (!member->is_boolean()) {
+        if (!member->IsBool()) {
             Fail(name, "expected true or false");
         }
-        value = member->get<bool>();
+        value = member->GetBool();
     }
 }
 
@@ -127,10 +141,10 @@ void SaveArchive::Field(std::string_view name, std::string& value) {
     if (!reading_) {
         (*target_)[std::string(name)] = value;
     } else if (const JsonIn* member = Member(name)) {
-        if (!member->is_string()) {
+        if (!member->IsString()) {
             Fail(name, "expected a string");
         }
-        value = member->get<std::string>();
+        value.assign(member->GetString(), member->GetStringLength());
     }
 }
 
@@ -138,12 +152,13 @@ void SaveArchive::Field(std::string_view name, Engine::DateTime& value) {
     if (!reading_) {
         (*target_)[std::string(name)] = value.ToIso8601();
     } else if (const JsonIn* member = Member(name)) {
-        if (!member->is_string()) {
+        if (!member->IsString()) {
             Fail(name, "expected a date");
         }
-        const auto parsed = Engine::DateTime::ParseIso8601(member->get<std::string>());
+        const std::string_view text(member->GetString(), member->GetStringLength());
+        const auto parsed = Engine::DateTime::ParseIso8601(text);
         if (!parsed) {
-            Fail(name, "\"" + member->get<std::string>() + "\" is not an ISO 8601 UTC date");
+            Fail(name, "\"" + std::string(text) + "\" is not an ISO 8601 UTC date");
         }
         value = *parsed;
     }
@@ -153,8 +168,8 @@ void SaveArchive::Field(std::string_view name, std::optional<double>& value) {
     if (!reading_) {
         (*target_)[std::string(name)] = value ? Json(*value) : Json(nullptr);
     } else if (const JsonIn* member = Member(name)) {
-        value = member->is_null() ? std::nullopt
-                                  : std::optional<double>(ReadNumber<double>(*member, std::string(name)));
+        value = member->IsNull() ? std::nullopt
+                                 : std::optional<double>(ReadNumber<double>(*member, std::string(name)));
     }
 }
 
@@ -162,7 +177,7 @@ void SaveArchive::Field(std::string_view name, std::optional<Engine::DateTime>& 
     if (!reading_) {
         (*target_)[std::string(name)] = value ? Json(value->ToIso8601()) : Json(nullptr);
     } else if (const JsonIn* member = Member(name)) {
-        if (member->is_null()) {
+        if (member->IsNull()) {
             value.reset();
             return;
         }

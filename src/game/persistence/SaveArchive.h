@@ -22,6 +22,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <rapidjson/document.h>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -30,10 +31,10 @@
 
 namespace Larkspur::Persistence {
 
-// Written with members in order; read through the sorted map form, whose lookups and parsing stay
-// O(n log n) for records with thousands of members (the ordered form's are quadratic).
+// Written with nlohmann's ordered form; read with RapidJSON, whose parser is several times faster
+// and keeps members in file order (nlohmann's ordered form parses objects in quadratic time).
 using Json = nlohmann::ordered_json;
-using JsonIn = nlohmann::json;
+using JsonIn = rapidjson::Value;
 
 class SaveFormatError : public std::runtime_error {
 public:
@@ -83,7 +84,7 @@ public:
         if (!member) {
             return;
         }
-        if (member->is_null()) {
+        if (member->IsNull()) {
             record = nullptr;
             return;
         }
@@ -121,6 +122,8 @@ public:
         ReadValues(*source_, list, path_);
     }
 
+    // The "$type" of an object, or "" when it is not an object with a string "$type".
+    static std::string TagOf(const JsonIn& value);
     static Json WriteRecord(ISaveRecord& record, const SaveTypeRegistry& registry);
     static void ReadRecord(const JsonIn& source, ISaveRecord& record, const SaveTypeRegistry& registry,
                            const std::string& path);
@@ -149,27 +152,28 @@ private:
 
     template <class N> N ReadNumber(const JsonIn& value, const std::string& name) const {
         if constexpr (std::is_integral_v<N>) {
-            if (value.is_number_integer()) {
-                return value.get<N>();
+            if (value.IsInt64()) {
+                return static_cast<N>(value.GetInt64());
             }
-            if (value.is_number_float() &&
-                value.get<double>() == static_cast<double>(static_cast<N>(value.get<double>()))) {
-                return static_cast<N>(value.get<double>());
+            // 3.0 is accepted as 3; a fraction or a value out of range is not.
+            if (value.IsDouble() && value.GetDouble() >= -9.2e18 && value.GetDouble() <= 9.2e18 &&
+                value.GetDouble() == static_cast<double>(static_cast<std::int64_t>(value.GetDouble()))) {
+                return static_cast<N>(value.GetDouble());
             }
             Fail(name, "expected an integer");
         } else {
-            if (value.is_number()) {
-                return static_cast<N>(value.get<double>());
+            if (value.IsNumber()) {
+                return static_cast<N>(value.GetDouble());
             }
             Fail(name, "expected a number");
         }
     }
 
     template <class R> std::shared_ptr<R> ReadTyped(const JsonIn& value, const std::string& path) const {
-        if (!value.is_object() || !value.contains("$type") || !value["$type"].is_string()) {
+        const std::string tag = TagOf(value);
+        if (tag.empty()) {
             throw SaveFormatError(path + ": expected an object with a \"$type\"");
         }
-        const std::string tag = value["$type"].get<std::string>();
         std::shared_ptr<ISaveRecord> made = registry_->Create(tag);
         if (!made) {
             throw SaveFormatError(path + ": type \"" + tag + "\" is not accepted in a save file");
@@ -184,11 +188,11 @@ private:
 
     template <class R>
     void ReadList(const JsonIn& value, std::vector<std::shared_ptr<R>>& list, const std::string& path) const {
-        if (!value.is_object()) {
+        if (!value.IsObject()) {
             throw SaveFormatError(path + ": expected a list object");
         }
         const std::string tag = SaveTypeRegistry::ListTag(R::Tag);
-        if (!value.contains("$type") || value["$type"] != tag) {
+        if (TagOf(value) != tag) {
             throw SaveFormatError(path + ": expected a list tagged \"" + tag + "\"");
         }
         ReadValues(value, list, path);
@@ -197,15 +201,15 @@ private:
     template <class R>
     void ReadValues(const JsonIn& value, std::vector<std::shared_ptr<R>>& list,
                     const std::string& path) const {
-        const auto it = value.find("$values");
-        if (it == value.end() || !it->is_array()) {
+        const auto it = value.IsObject() ? value.FindMember("$values") : value.MemberEnd();
+        if (!value.IsObject() || it == value.MemberEnd() || !it->value.IsArray()) {
             throw SaveFormatError(path + ": expected \"$values\" to be an array");
         }
         list.clear();
         std::size_t index = 0;
-        for (const JsonIn& element : *it) {
+        for (const JsonIn& element : it->value.GetArray()) {
             const std::string elementPath = path + "[" + std::to_string(index++) + "]";
-            list.push_back(element.is_null() ? nullptr : ReadTyped<R>(element, elementPath));
+            list.push_back(element.IsNull() ? nullptr : ReadTyped<R>(element, elementPath));
         }
     }
 
@@ -231,15 +235,16 @@ private:
         }
         ExpectTag(*member, tag, name);
         map.clear();
-        for (auto it = member->begin(); it != member->end(); ++it) {
-            if (it.key() == "$type") {
+        for (auto it = member->MemberBegin(); it != member->MemberEnd(); ++it) {
+            std::string key(it->name.GetString(), it->name.GetStringLength());
+            if (key == "$type") {
                 continue;
             }
-            N number = ReadNumber<N>(it.value(), std::string(name) + "." + it.key());
-            if constexpr (requires { map.emplace_hint(map.end(), it.key(), number); }) {
-                map.emplace_hint(map.end(), it.key(), number); // the file's members come sorted
+            N number = ReadNumber<N>(it->value, std::string(name) + "." + key);
+            if constexpr (requires { map.emplace_hint(map.end(), key, number); }) {
+                map.emplace_hint(map.end(), std::move(key), number); // written sorted, so read sorted
             } else {
-                map.emplace_back(it.key(), number);
+                map.emplace_back(std::move(key), number);
             }
         }
     }

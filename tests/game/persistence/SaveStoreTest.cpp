@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace {
 
 using namespace Larkspur;
@@ -117,9 +115,7 @@ TEST(JsonDataSerializerTest, RoundTripRestoresEveryFieldExactly) {
     EXPECT_EQ(read->When, expected->When);
     EXPECT_EQ(read->Maybe, 2.5);
     EXPECT_EQ(read->Kind, RecordKind::Second);
-    auto levels = expected->Levels;
-    std::sort(levels.begin(), levels.end());
-    EXPECT_EQ(read->Levels, levels) << "maps come back in key order";
+    EXPECT_EQ(read->Levels, expected->Levels) << "maps keep their order";
     ASSERT_TRUE(read->Single);
     EXPECT_EQ(read->Single->Name, "one");
     ASSERT_EQ(read->Items.size(), 2u);
