@@ -3,7 +3,8 @@
 // leaves it in OnDisable (a re-enabled agent starts again with no destination).
 //
 // Movement: SetDestination plans a path (during the next navigation step); the agent then
-// accelerates up to Speed with Acceleration, steers around other agents (ObstacleAvoidance), slows
+// accelerates up to Speed with Acceleration, steers around other agents (ObstacleAvoidance) until
+// the last four radii of its path, which it walks straight (other agents only push it there), slows
 // down over the last two radii and stops at the destination. With a StoppingDistance it stops as
 // soon as the remaining distance is within it, keeping its path. IsStopped halts it (decelerating
 // at Acceleration) without dropping the path; clearing it resumes the walk.
@@ -126,6 +127,7 @@ private:
     bool hasDestination_ = false;
     glm::vec3 destination_{0.0f};
     bool withinStoppingDistance_ = false;
+    bool finalApproach_ = false;
     mutable std::uint64_t remainingStamp_ = 0;
     mutable float remaining_ = 0.0f;
 };

@@ -22,8 +22,12 @@ constexpr int kMaxVertsPerPoly = 6;
 constexpr float kMergeRegionArea = 10.0f;          // square metres; smaller regions join neighbours
 constexpr float kDetailSampleDistanceCells = 6.0f; // detail height samples every 6 cells
 constexpr float kDetailSampleMaxErrorCells = 1.0f; // in cell heights
-// Vertical room around the floors' tops in the voxel grid.
-constexpr float kVerticalMargin = 1.0f;
+// Vertical room around the floors' tops in the voxel grid, in cells.
+constexpr float kVerticalMarginCells = 10.0f;
+// Floors are lowered by this fraction of a cell before rasterizing: Recast rounds a surface up to
+// the next cell boundary, and a floor lying exactly on one (every floor at the lowest level, which
+// is a whole number of cells above the grid's bottom) would otherwise float a cell high.
+constexpr float kSurfaceBiasCells = 0.01f;
 
 // Routes Recast's error messages to the engine log; timers stay off.
 class BuildContext final : public rcContext {
@@ -91,7 +95,7 @@ std::shared_ptr<NavMesh> NavMeshBuilder::Build(const NavMeshSource& source, cons
         const auto c = Footprint(floor.position, floor.size, floor.yawDegrees, top);
         for (int index : {0, 1, 2, 0, 2, 3}) {
             const glm::vec3& v = c[static_cast<std::size_t>(index)];
-            triangleVerts.insert(triangleVerts.end(), {v.x, v.y, v.z});
+            triangleVerts.insert(triangleVerts.end(), {v.x, v.y - kSurfaceBiasCells * s.cellHeight, v.z});
             bmin = glm::min(bmin, v);
             bmax = glm::max(bmax, v);
         }
@@ -99,8 +103,8 @@ std::shared_ptr<NavMesh> NavMeshBuilder::Build(const NavMeshSource& source, cons
     if (triangleVerts.empty()) {
         return Fail("no walkable floor");
     }
-    bmin.y -= kVerticalMargin;
-    bmax.y += s.agentHeight + kVerticalMargin;
+    bmin.y -= kVerticalMarginCells * s.cellHeight;
+    bmax.y += s.agentHeight + kVerticalMarginCells * s.cellHeight;
 
     rcConfig config{};
     config.cs = s.cellSize;
@@ -215,8 +219,16 @@ std::shared_ptr<NavMesh> NavMeshBuilder::Build(const NavMeshSource& source, cons
         dtFree(data);
         return Fail("Detour mesh initialisation");
     }
-    const glm::vec3 meshMin(polyMesh->bmin[0], polyMesh->bmin[1], polyMesh->bmin[2]);
-    const glm::vec3 meshMax(polyMesh->bmax[0], polyMesh->bmax[1], polyMesh->bmax[2]);
+    // Bounds of the polygons themselves (the grid's bounds include the margins).
+    glm::vec3 meshMin(std::numeric_limits<float>::max());
+    glm::vec3 meshMax(std::numeric_limits<float>::lowest());
+    for (int i = 0; i < polyMesh->nverts; ++i) {
+        const unsigned short* v = &polyMesh->verts[i * 3];
+        const glm::vec3 p(polyMesh->bmin[0] + v[0] * polyMesh->cs, polyMesh->bmin[1] + v[1] * polyMesh->ch,
+                          polyMesh->bmin[2] + v[2] * polyMesh->cs);
+        meshMin = glm::min(meshMin, p);
+        meshMax = glm::max(meshMax, p);
+    }
     return std::make_shared<NavMesh>(mesh.release(), s, meshMin, meshMax, polyMesh->npolys);
 }
 

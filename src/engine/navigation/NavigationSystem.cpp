@@ -29,6 +29,11 @@ constexpr float kMinQueryRadius = 0.1f;
 constexpr float kMinTurnSpeed = 0.05f;
 // Destinations closer than this (m) to the current one are the same destination.
 constexpr float kSameDestination = 1e-3f;
+// Within this many radii of the end of its path an agent stops avoiding: Detour's sampled
+// avoidance treats the mesh border as a wall to keep clear of, so an agent heading for a point on
+// the border (a shelf's front, a desk's queue) would hover short of it. The last stretch is walked
+// straight; agents there still push each other apart.
+constexpr float kFinalApproachRadii = 4.0f;
 // Corners gathered to measure the remaining distance; a longer path adds the straight rest.
 constexpr int kMaxRemainingCorners = 32;
 
@@ -52,7 +57,7 @@ bool IsFirstPlanPending(const dtCrowdAgent& agent) {
            agent.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
-dtCrowdAgentParams ParametersOf(const NavMeshAgent& agent, bool hasDestination, bool halted) {
+dtCrowdAgentParams ParametersOf(const NavMeshAgent& agent, bool avoid, bool halted) {
     dtCrowdAgentParams params{};
     const float queryRadius = std::max(agent.Radius(), kMinQueryRadius);
     params.radius = agent.Radius();
@@ -63,9 +68,8 @@ dtCrowdAgentParams ParametersOf(const NavMeshAgent& agent, bool hasDestination, 
     params.pathOptimizationRange = queryRadius * kPathOptimizationRadii;
     params.separationWeight = 0.0f;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    // An agent held still or without a destination has nothing to steer.
     const auto avoidance = agent.ObstacleAvoidance();
-    if (hasDestination && !halted && avoidance != ObstacleAvoidanceType::NoObstacleAvoidance) {
+    if (avoid && !halted && avoidance != ObstacleAvoidanceType::NoObstacleAvoidance) {
         params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
         params.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(avoidance) - 1);
     }
@@ -127,6 +131,19 @@ void NavigationSystem::AfterCrowdStep(NavMeshAgent& agent, float deltaTime) {
             if (turn != 0.0f) {
                 transform.SetRotation(glm::angleAxis(current + turn, glm::vec3(0.0f, 1.0f, 0.0f)));
             }
+        }
+    }
+    if (agent.hasDestination_) {
+        bool finalApproach = crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID;
+        if (finalApproach && crowdAgent.ncorners > 0) {
+            const int last = crowdAgent.ncorners - 1;
+            const float reach = std::max(agent.radius_, kMinQueryRadius) * kFinalApproachRadii;
+            finalApproach = (crowdAgent.cornerFlags[last] & DT_STRAIGHTPATH_END) != 0 &&
+                            dtVdist2DSqr(crowdAgent.npos, &crowdAgent.cornerVerts[last * 3]) < reach * reach;
+        }
+        if (finalApproach != agent.finalApproach_) {
+            agent.finalApproach_ = finalApproach;
+            PushParameters(agent);
         }
     }
     if (agent.stoppingDistance_ > 0.0f && agent.hasDestination_) {
@@ -272,6 +289,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, const glm::vec3& position, boo
     }
     Leave(agent);
     agent.withinStoppingDistance_ = false;
+    agent.finalApproach_ = false;
     const dtCrowdAgentParams params = ParametersOf(agent, false, agent.Halted());
     const int index = crowd_->addAgent(&snapped.x, &params);
     if (index < 0) {
@@ -324,6 +342,7 @@ bool NavigationSystem::RequestDestination(NavMeshAgent& agent, const glm::vec3& 
     agent.hasDestination_ = true;
     agent.destination_ = snapped;
     agent.withinStoppingDistance_ = false;
+    agent.finalApproach_ = false;
     agent.remainingStamp_ = 0;
     PushParameters(agent);
     return true;
@@ -347,7 +366,9 @@ void NavigationSystem::PushParameters(const NavMeshAgent& agent) {
     if (!crowd_ || agent.crowdIndex_ < 0) {
         return;
     }
-    const dtCrowdAgentParams params = ParametersOf(agent, agent.hasDestination_, agent.Halted());
+    // An agent without a destination, or on the last stretch of its path, does not avoid.
+    const bool avoid = agent.hasDestination_ && !agent.finalApproach_;
+    const dtCrowdAgentParams params = ParametersOf(agent, avoid, agent.Halted());
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
 }
 
