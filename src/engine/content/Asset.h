@@ -27,4 +27,8 @@ private:
     std::string assetPath_;
 };
 
+// A new stable id for an asset of the type: the type name, an underscore and a new GUID
+// ("UpgradeData_3f2b...-..."), as the authoring tools give every id-bearing asset they create.
+std::string NewAssetId(std::string_view typeName);
+
 } // namespace Engine
