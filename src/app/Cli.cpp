@@ -1,6 +1,7 @@
 #include "app/Cli.h"
 
 #include "app/AppEnvironment.h"
+#include "app/ContentTools.h"
 #include "app/HeadlessRun.h"
 #include "app/SaveTools.h"
 
@@ -25,6 +26,7 @@ int RunCommandLine(int argc, char** argv) {
         ->check(CLI::Range(0.0, 100.0));
     runCommand->add_flag("--realtime", run.realtime, "Step at real speed instead of as fast as possible.");
     runCommand->add_option("--data-dir", run.dataDir, "Folder for the save and preferences.");
+    runCommand->add_option("--content", run.contentDir, "Content folder (default: the game's own).");
     runCommand->add_flag("--dev", run.dev, "Authoring mode: plain JSON save, development options honoured.");
     runCommand->add_option("--add-money", run.addMoney, "Pay this much money after start-up (debug action).")
         ->check(CLI::Range(0, 2147483647));
@@ -39,6 +41,15 @@ int RunCommandLine(int argc, char** argv) {
     CLI::App* clear = saveCommand->add_subcommand("clear", "Wipe the save file.");
     clear->add_option("--data-dir", dataDir, "Folder of the save and preferences.");
 
+    std::optional<std::filesystem::path> contentDir;
+    std::string newIdType;
+    CLI::App* contentCommand = app.add_subcommand("content", "Authoring tools for the content folder.");
+    contentCommand->require_subcommand(1);
+    CLI::App* validate = contentCommand->add_subcommand("validate", "Check every file, reference and field.");
+    validate->add_option("DIR", contentDir, "Content folder (default: the game's own).");
+    CLI::App* newId = contentCommand->add_subcommand("new-id", "Print a fresh id for a new data asset.");
+    newId->add_option("TYPE", newIdType, "Data asset type, e.g. UpgradeData.")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -52,13 +63,19 @@ int RunCommandLine(int argc, char** argv) {
                     << "larkspur: only the headless backend is built so far; use `larkspur run --headless`\n";
                 return 2;
             }
-            return RunHeadless(run, std::cout);
+            return RunHeadless(run, std::cout, std::cerr);
         }
         if (dump->parsed()) {
             return DumpSave(dataDir, std::cout, std::cerr);
         }
         if (clear->parsed()) {
             return ClearSave(dataDir, std::cout);
+        }
+        if (validate->parsed()) {
+            return ValidateContent(contentDir, std::cout, std::cerr);
+        }
+        if (newId->parsed()) {
+            return NewContentId(newIdType, std::cout, std::cerr);
         }
     } catch (const UsageError& e) {
         std::cerr << "larkspur: " << e.what() << "\n";

@@ -1,8 +1,9 @@
 #include "app/HeadlessRun.h"
 
 #include "app/AppEnvironment.h"
+#include "app/GameContent.h"
 #include "engine/World.h"
-#include "game/GameScene.h"
+#include "engine/content/SceneLoader.h"
 #include "game/debugutils/AddLevelDebugAction.h"
 #include "game/debugutils/AddMoneyDebugAction.h"
 #include "game/economy/PlayerLevel.h"
@@ -53,8 +54,19 @@ private:
 
 } // namespace
 
-int RunHeadless(const HeadlessRunOptions& options, std::ostream& out) {
+int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err) {
     ConfigureProcessLog();
+    // The content is checked whole before anything starts: broken content never reaches play.
+    GameContent content;
+    const auto contentFolder = GameContent::ResolveFolder(options.contentDir);
+    if (const auto problems = content.Load(contentFolder); !problems.empty()) {
+        for (const auto& problem : problems) {
+            err << Engine::Content::FormatProblem(problem) << "\n";
+        }
+        err << "larkspur: the content in " << contentFolder.string() << " has " << problems.size()
+            << (problems.size() == 1 ? " problem" : " problems") << "; the game does not start\n";
+        return 3;
+    }
     AppEnvironment environment = AppEnvironment::Open(options.dataDir);
 
     Platform::Headless::SimulatedClocks simulated;
@@ -72,12 +84,22 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out) {
     world.GetTime().SetTimeScale(options.timeScale);
     SignalGuard signals;
 
-    Engine::SceneObject& debug = BuildGameScene(world);
+    const auto scene = Engine::Content::LoadScene(world, content.Database(), GameContent::SceneFile);
+    if (!scene.problems.empty()) {
+        for (const auto& problem : scene.problems) {
+            err << Engine::Content::FormatProblem(problem) << "\n";
+        }
+        return 3;
+    }
     if (options.addMoney) {
-        debug.GetComponent<DebugUtils::AddMoneyDebugAction>()->AddMoney(*options.addMoney);
+        if (auto* action = world.FindObjectOfType<DebugUtils::AddMoneyDebugAction>()) {
+            action->AddMoney(*options.addMoney);
+        }
     }
     if (options.addLevels) {
-        debug.GetComponent<DebugUtils::AddLevelDebugAction>()->AddLevel(*options.addLevels);
+        if (auto* action = world.FindObjectOfType<DebugUtils::AddLevelDebugAction>()) {
+            action->AddLevel(*options.addLevels);
+        }
     }
 
     const auto frames = static_cast<std::int64_t>(options.seconds * FramesPerSecond + 0.5);

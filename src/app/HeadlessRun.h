@@ -13,13 +13,14 @@ struct HeadlessRunOptions {
     float timeScale = 1;
     bool realtime = false;
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> contentDir;
     bool dev = false;
     std::optional<int> addMoney;
     std::optional<int> addLevels;
 };
 
-// Returns the process exit code. SIGINT and SIGTERM end the run early, as a pause (so the game
-// saves) followed by a clean exit.
-int RunHeadless(const HeadlessRunOptions& options, std::ostream& out);
+// Returns the process exit code: 3 when the content is broken (each problem is printed to err). SIGINT and
+// SIGTERM end the run early, as a pause (so the game saves) followed by a clean exit.
+int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace Larkspur::App

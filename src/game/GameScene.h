@@ -1,5 +1,7 @@
-// Builds the running game in a World: the save controller first (it loads the save), then every
-// other service, so that the services that read their record only once find it loaded.
+// The game's services built in code, as the authored scene (content/scenes/market.json) builds
+// them: the save controller first (it loads the save), then every other service, so that the
+// services that read their record only once find it loaded. Tests and benchmarks use it to run the
+// services with data of their own; the game itself loads the authored scene.
 #pragma once
 
 #include "engine/World.h"
@@ -19,7 +21,7 @@ struct GameData {
     bool persistBoosterStateBetweenSessions = true;
 };
 
-// The game's own balance, for tools and tests that run without the content folder.
+// Data like the shipped content's, for tests and benchmarks that run without the content folder.
 GameData MakeDefaultGameData();
 
 struct GameSceneOptions {

@@ -149,11 +149,54 @@ TEST_F(CliTest, BadArgumentsGetAMessageNotACrash) {
 }
 
 TEST_F(CliTest, EveryCommandHasHelp) {
-    for (const std::string command : {"", "run", "save", "save dump", "save clear"}) {
+    for (const std::string command :
+         {"", "run", "save", "save dump", "save clear", "content", "content validate", "content new-id"}) {
         const Result result = Run(command + " --help");
         EXPECT_EQ(result.exitCode, 0) << command;
         EXPECT_NE(result.out.find("Usage:"), std::string::npos) << command;
     }
+}
+
+TEST_F(CliTest, ShippedContentIsValid) {
+    const Result result = Run("content validate");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+TEST_F(CliTest, BrokenContentIsReportedAndTheGameRefusesToStart) {
+    const fs::path broken = folder / "content";
+    fs::copy(LARKSPUR_CONTENT_DIR, broken, fs::copy_options::recursive);
+    // A dangling asset reference in the scene, and a field of the wrong type in an asset.
+    std::string scene = Engine::Files::ReadFile(broken / "scenes/market.json", 1 << 20);
+    scene.replace(scene.find("data/global-parameters.json"), 27, "data/missing-parameters.json");
+    Engine::Files::WriteFileAtomic(broken / "scenes/market.json", scene);
+    std::string level = Engine::Files::ReadFile(broken / "data/economy/player-level.json", 1 << 20);
+    level.replace(level.find("\"maxLevel\": 30"), 14, "\"maxLevel\": \"thirty\"");
+    Engine::Files::WriteFileAtomic(broken / "data/economy/player-level.json", level);
+
+    const Result validate = Run("content validate " + broken.string());
+    EXPECT_EQ(validate.exitCode, 1);
+    EXPECT_NE(validate.err.find("scenes/market.json: Services/GlobalParameters"), std::string::npos)
+        << validate.err;
+    EXPECT_NE(validate.err.find("globalParametersData"), std::string::npos) << validate.err;
+    EXPECT_NE(validate.err.find("data/economy/player-level.json"), std::string::npos) << validate.err;
+    EXPECT_NE(validate.err.find("maxLevel"), std::string::npos) << validate.err;
+
+    const Result run = Play("--content " + broken.string());
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find("the game does not start"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("maxLevel"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(SaveFile())) << "nothing is played, nothing is saved";
+}
+
+TEST_F(CliTest, NewIdHasTheTypeAndAGuid) {
+    const Result result = Run("content new-id PopupBoosterData");
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out.rfind("PopupBoosterData_", 0), 0u);
+    EXPECT_EQ(result.out.size(), std::string("PopupBoosterData_").size() + 36 + 1);
+    EXPECT_NE(Run("content new-id PopupBoosterData").out, result.out);
+    const Result unknown = Run("content new-id NoSuchData");
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_NE(unknown.err.find("not a data asset type"), std::string::npos);
 }
 
 } // namespace

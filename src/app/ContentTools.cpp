@@ -1,0 +1,46 @@
+#include "app/ContentTools.h"
+
+#include "app/GameContent.h"
+#include "engine/content/ContentValidation.h"
+
+#include <ostream>
+
+namespace Larkspur::App {
+
+int ValidateContent(const std::optional<std::filesystem::path>& folder, std::ostream& out,
+                    std::ostream& err) {
+    GameContent content;
+    const std::filesystem::path path = GameContent::ResolveFolder(folder);
+    const auto problems = Engine::Content::ValidateContentFolder(path, content.Registry());
+    for (const auto& problem : problems) {
+        err << Engine::Content::FormatProblem(problem) << "\n";
+    }
+    if (!problems.empty()) {
+        err << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in " << path.string()
+            << "\n";
+        return 1;
+    }
+    out << "The content in " << path.string() << " is valid.\n";
+    return 0;
+}
+
+int NewContentId(const std::string& typeName, std::ostream& out, std::ostream& err) {
+    GameContent content;
+    const Engine::Content::TypeInfo* type = content.Registry().Find(typeName);
+    if (!type || type->Kind() != Engine::Content::TypeKind::Asset || !type->IdField()) {
+        std::vector<std::string> known;
+        for (const auto& candidate : content.Registry().Types()) {
+            if (candidate->Kind() == Engine::Content::TypeKind::Asset && candidate->IdField() &&
+                candidate->CanCreate()) {
+                known.push_back(candidate->Name());
+            }
+        }
+        err << "larkspur: \"" << typeName << "\" is not a data asset type with ids"
+            << Engine::Content::DidYouMean(typeName, known) << "\n";
+        return 2;
+    }
+    out << Engine::NewAssetId(type->Name()) << "\n";
+    return 0;
+}
+
+} // namespace Larkspur::App
