@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace Engine::Content {
 namespace {
@@ -42,7 +43,7 @@ public:
         // found, it goes by the template's path.
         plan.path = pathOf(!name.empty() || !instance || !templateMember->is_string()
                                ? name
-                               : "<" + templateMember->get<std::string>() + ">");
+                               : fmt::format("<{}>", templateMember->get_ref<const std::string&>()));
         context_.SetLocation(file_, plan.path);
         if (instance) {
             auto at = context_.EnterField("template");

@@ -21,7 +21,8 @@ HierarchyScope HierarchyScope::ForTemplate(SceneObject& root, std::string rootNa
 }
 
 SceneObject* HierarchyScope::Find(std::string_view path, std::string& problem) const {
-    const std::string quoted = "'" + std::string(path) + "'";
+    std::string quoted = "'";
+    quoted.append(path).append("'");
     if (isTemplate_ && (path.empty() || path == ".")) {
         return roots_.empty() ? nullptr : roots_.front();
     }
@@ -64,7 +65,7 @@ SceneObject* HierarchyScope::Find(std::string_view path, std::string& problem) c
             return nullptr;
         }
         current = match;
-        walked += (walked.empty() ? "" : "/") + std::string(name);
+        walked.append(walked.empty() ? "" : "/").append(name);
         if (slash == std::string_view::npos) {
             return current;
         }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <fmt/format.h>
 #include <limits>
 
 namespace Engine::Content {
@@ -53,7 +54,7 @@ ReadContext::FieldGuard ReadContext::EnterField(std::string_view name) {
 
 ReadContext::FieldGuard ReadContext::EnterIndex(std::size_t index) {
     const std::size_t restore = fieldPath_.size();
-    fieldPath_ += "[" + std::to_string(index) + "]";
+    fieldPath_.append("[").append(std::to_string(index)).append("]");
     return FieldGuard(*this, restore);
 }
 
@@ -263,7 +264,7 @@ Object* ReadContext::FindObject(std::string_view reference, const ObjectTarget& 
         Problem("expected a " + wanted + ", got '" + std::string(reference) + "', which is a " +
                 named->Name());
     } else {
-        Problem("'" + std::string(path) + "' has no " + (named ? named->Name() : wanted) + " component");
+        Problem(fmt::format("'{}' has no {} component", path, named ? named->Name() : wanted));
     }
     return nullptr;
 }
