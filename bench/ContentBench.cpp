@@ -1,4 +1,5 @@
 #include "../tests/engine/content/ContentTestTypes.h"
+#include "app/GameContent.h"
 #include "engine/World.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentTemplate.h"
@@ -31,6 +32,20 @@ void BM_ContentLoadAndValidate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ContentLoadAndValidate)->Unit(benchmark::kMicrosecond);
+
+// The shipped content with the game's own types, as the game loads it at start.
+void BM_ContentLoadShippedContent(benchmark::State& state) {
+    Larkspur::App::GameContent content;
+    for (auto _ : state) {
+        const auto problems = content.Load(LARKSPUR_CONTENT_DIR);
+        if (!problems.empty()) {
+            state.SkipWithError("the shipped content has problems (larkspur content validate lists them)");
+            break;
+        }
+        benchmark::DoNotOptimize(content.Database().Assets().data());
+    }
+}
+BENCHMARK(BM_ContentLoadShippedContent)->Unit(benchmark::kMicrosecond);
 
 // Building the scene into a fresh World (the World's own set-up and teardown included).
 void BM_ContentLoadScene(benchmark::State& state) {
