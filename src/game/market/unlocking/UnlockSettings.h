@@ -1,0 +1,15 @@
+// The player level from which a section or cash desk may be unlocked, and how many levels earlier
+// a reward action may unlock it instead.
+#pragma once
+
+namespace Larkspur::Market::Unlocking {
+
+struct UnlockSettings {
+    int requiredLevel = 0;
+    int requirementReductionWithAd = 1;
+
+    int RequiredLevel() const { return requiredLevel; }
+    int RequirementLevelWithAd() const { return requiredLevel - requirementReductionWithAd; }
+};
+
+} // namespace Larkspur::Market::Unlocking
