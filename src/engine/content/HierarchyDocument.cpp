@@ -76,7 +76,7 @@ public:
             }
         }
         ReadProperties(json, plan.properties);
-        if (!instance && !plan.properties.name) {
+        if (!instance && !json.contains("name")) {
             auto at = context_.EnterField("name");
             context_.Problem("missing required member of an object");
         }
@@ -111,8 +111,11 @@ private:
         if (const auto it = json.find("name"); withName && it != json.end()) {
             auto at = context_.EnterField("name");
             std::string name;
+            const std::size_t before = problems_.size();
             ValueCodec<std::string>::Read(*it, name, context_);
-            if (name.empty()) {
+            if (problems_.size() != before) {
+                // reported
+            } else if (name.empty()) {
                 context_.Problem("an object needs a name");
             } else if (name.find_first_of("/:") != std::string::npos) {
                 context_.Problem("an object name cannot hold '/' or ':', which object paths use");

@@ -7,7 +7,6 @@
 #include "engine/scene/SceneObject.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <fmt/format.h>
 #include <limits>
@@ -119,19 +118,23 @@ void ReadContext::ReadStruct(const Json& json, void* target, const std::type_inf
 }
 
 bool ReadContext::ReadInteger(const Json& json, std::int64_t min, std::int64_t max, std::int64_t& value) {
+    const auto outOfRange = [&] {
+        Problem(fmt::format("{} is out of range ({} to {})", JsonPreview(json), min, max));
+        return false;
+    };
     if (json.is_number_unsigned()) {
         const auto read = json.get<std::uint64_t>();
         if (read > static_cast<std::uint64_t>(max)) {
-            Problem(JsonPreview(json) + " is out of range (" + std::to_string(min) + " to " +
-                    std::to_string(max) + ")");
-            return false;
+            return outOfRange();
         }
         value = static_cast<std::int64_t>(read);
         return true;
     }
     if (json.is_number_integer()) {
         value = json.get<std::int64_t>();
-    } else if (json.is_number_float()) {
+        return value >= min && value <= max ? true : outOfRange();
+    }
+    if (json.is_number_float()) {
         const double read = json.get<double>();
         if (read != std::floor(read)) {
             Problem("expected a whole number, got " + JsonPreview(json));
@@ -139,21 +142,13 @@ bool ReadContext::ReadInteger(const Json& json, std::int64_t min, std::int64_t m
         }
         // max + 1 is exact in a double for every integer type up to 32 bits, and rounds to 2^63 for 64.
         if (read < static_cast<double>(min) || read >= static_cast<double>(max) + 1.0) {
-            Problem(JsonPreview(json) + " is out of range (" + std::to_string(min) + " to " +
-                    std::to_string(max) + ")");
-            return false;
+            return outOfRange();
         }
         value = static_cast<std::int64_t>(read);
-    } else {
-        Mismatch("a whole number", json);
-        return false;
+        return true;
     }
-    if (value < min || value > max) {
-        Problem(JsonPreview(json) + " is out of range (" + std::to_string(min) + " to " +
-                std::to_string(max) + ")");
-        return false;
-    }
-    return true;
+    Mismatch("a whole number", json);
+    return false;
 }
 
 bool ReadContext::ReadNumber(const Json& json, double& value) {
@@ -296,8 +291,12 @@ std::function<void()> ReadContext::BindAction(std::string_view target, std::stri
         }
         for (const auto& component : object->Components()) {
             if (IsLive(*component) && named->Cast(*component)) {
-                const TypeInfo* exact = registry_.FindFor(*component);
-                candidates.emplace_back(exact ? exact : named, component.get());
+                // The component's own type first (it lists its bases' actions when it names them),
+                // then the named one.
+                if (const TypeInfo* exact = registry_.FindFor(*component); exact && exact != named) {
+                    candidates.emplace_back(exact, component.get());
+                }
+                candidates.emplace_back(named, component.get());
                 break;
             }
         }
@@ -334,7 +333,9 @@ std::function<void()> ReadContext::BindAction(std::string_view target, std::stri
     std::vector<std::string> available;
     for (const auto& [type, instance] : candidates) {
         for (const ActionInfo& known : type->Actions()) {
-            available.push_back(known.name);
+            if (std::find(available.begin(), available.end(), known.name) == available.end()) {
+                available.push_back(known.name);
+            }
         }
     }
     Problem("'" + std::string(target) + "' has no action '" + std::string(action) + "'" +

@@ -84,10 +84,12 @@ public:
         static_assert(!std::is_function_v<M>, "Field takes a data member; actions take member functions");
         static_assert(std::is_base_of_v<C, T>, "The member must belong to the described type or a base");
         M T::*own = member;
-        const std::size_t index = info_.fields_.size();
+        const std::size_t before = info_.fields_.size();
         info_.AddField(FieldInfo{std::move(name), &ValueTypeOf<M>(),
                                  [own](void* object) -> void* { return &(static_cast<T*>(object)->*own); }});
-        return FieldOptions(info_, info_.fields_.size() > index ? index : info_.fields_.size());
+        // A name described twice is not added (Check reports it); its options then change nothing.
+        const bool added = info_.fields_.size() > before;
+        return FieldOptions(info_, added ? before : static_cast<std::size_t>(-1));
     }
 
     // The fields and actions of base class B (from B::Describe), in their place in the table.

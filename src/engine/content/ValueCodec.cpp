@@ -140,9 +140,10 @@ void ValueCodec<CallbackList>::Read(const Json& json, CallbackList& value, ReadC
         }
         const std::string& target = entry["target"].get_ref<const std::string&>();
         const std::string& action = entry["action"].get_ref<const std::string&>();
+        // A null argument is no argument.
         const auto argument = entry.find("argument");
-        std::function<void()> call =
-            context.BindAction(target, action, argument != entry.end() ? &*argument : nullptr);
+        const bool given = argument != entry.end() && !argument->is_null();
+        std::function<void()> call = context.BindAction(target, action, given ? &*argument : nullptr);
         if (call) {
             read.Add(target, action, std::move(call));
         }
