@@ -1,0 +1,44 @@
+// Starts the event analytics service on its first frame: checks, off the main thread, that events
+// can be written (the data folder takes an append to the event file). When the check completes it
+// only stores the service handle or logs why analytics is unavailable; nothing else reads either.
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace Larkspur::Analytics {
+
+// The service's default application handle: where events go.
+struct AnalyticsAppHandle {
+    std::filesystem::path eventFile;
+};
+
+class EventAnalyticsStartup : public Engine::Component {
+public:
+    ~EventAnalyticsStartup() override;
+    std::optional<AnalyticsAppHandle> AnalyticsApp() const;
+    // Waits for the check to complete (tools and tests).
+    void WaitForCheck();
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    mutable std::mutex mutex;
+    std::optional<AnalyticsAppHandle> analyticsApp;
+    std::thread check;
+};
+
+// Starts the second analytics service, which only needs to be initialised.
+class SecondaryAnalyticsStartup : public Engine::Component {
+protected:
+    void Awake() override;
+};
+
+} // namespace Larkspur::Analytics
