@@ -187,4 +187,33 @@ void SaveArchive::Field(std::string_view name, std::optional<Engine::DateTime>& 
     }
 }
 
+void SaveArchive::Field(std::string_view name, std::vector<std::string>& values) {
+    static const std::string tag = SaveTypeRegistry::ListTag("System.String, mscorlib");
+    if (!reading_) {
+        Json object = Json::object();
+        object["$type"] = tag;
+        object["$values"] = values;
+        (*target_)[std::string(name)] = std::move(object);
+        return;
+    }
+    const JsonIn* member = Member(name);
+    if (!member) {
+        return;
+    }
+    ExpectTag(*member, tag, name);
+    const auto it = member->FindMember("$values");
+    if (it == member->MemberEnd() || !it->value.IsArray()) {
+        Fail(name, "expected \"$values\" to be an array");
+    }
+    values.clear();
+    std::size_t index = 0;
+    for (const JsonIn& element : it->value.GetArray()) {
+        if (!element.IsString()) {
+            Fail(std::string(name) + "[" + std::to_string(index) + "]", "expected a string");
+        }
+        values.emplace_back(element.GetString(), element.GetStringLength());
+        ++index;
+    }
+}
+
 } // namespace Larkspur::Persistence

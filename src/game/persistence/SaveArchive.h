@@ -57,6 +57,8 @@ public:
     void Field(std::string_view name, Engine::DateTime& value);
     void Field(std::string_view name, std::optional<double>& value);
     void Field(std::string_view name, std::optional<Engine::DateTime>& value);
+    // A list of strings, written as {"$type": list tag of System.String, "$values": [...]}.
+    void Field(std::string_view name, std::vector<std::string>& values);
 
     template <class E>
     requires std::is_enum_v<E>

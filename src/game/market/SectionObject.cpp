@@ -1,0 +1,51 @@
+#include "game/market/SectionObject.h"
+
+#include "game/market/IMarketSection.h"
+
+namespace Larkspur::Market {
+namespace {
+const std::string NoText;
+}
+
+const std::string& SectionObject::Id() const {
+    return data ? data->Id() : NoText;
+}
+
+double SectionObject::UnlockCost() const {
+    return data ? data->UnlockCost().Value() : 0.0;
+}
+
+const std::string& SectionObject::Name() const {
+    return data ? data->Name() : NoText;
+}
+
+void SectionObject::Awake() {
+    section = GetComponentInParent<IMarketSection>(true);
+}
+
+void SectionObject::UnlockAfterPurchase() {
+    unlocked.SetValue(true);
+    ResolveObjectState();
+    onPurchased.Invoke();
+}
+
+void SectionObject::UnlockOnGameLoad() {
+    unlocked.SetValue(true);
+    ResolveObjectState();
+}
+
+void SectionObject::ResolveObjectState() {
+    const bool isUnlocked = unlocked.Value();
+    for (const auto& object : activeWhenUnlocked) {
+        if (Engine::SceneObject* target = object.Get()) {
+            target->SetActive(isUnlocked);
+        }
+    }
+    for (const auto& object : activeWhenLocked) {
+        if (Engine::SceneObject* target = object.Get()) {
+            target->SetActive(!isUnlocked);
+        }
+    }
+}
+
+} // namespace Larkspur::Market

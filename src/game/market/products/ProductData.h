@@ -1,0 +1,30 @@
+// A product's authored data: the section it belongs to, the multiplier of its sale price, whether
+// it starts unlocked, its name term and its icon.
+#pragma once
+
+#include "game/foundation/DataScriptableObject.h"
+#include "game/market/MarketSectionData.h"
+
+#include <memory>
+#include <string>
+
+namespace Larkspur::Market::Products {
+
+class ProductData final : public DataScriptableObject {
+public:
+    std::shared_ptr<MarketSectionData> marketSection;
+    double baseValueMultiplier = 1;
+    bool unlockedAutomatically = true;
+    std::string nameTerm;
+    // Path of the icon's sprite.
+    std::string icon;
+
+    std::string_view TypeName() const override { return "ProductData"; }
+    const std::shared_ptr<MarketSectionData>& MarketSection() const { return marketSection; }
+    double BaseValueMultiplier() const { return baseValueMultiplier; }
+    bool UnlockedAutomatically() const { return unlockedAutomatically; }
+    const std::string& NameTerm() const { return nameTerm; }
+    const std::string& Icon() const { return icon; }
+};
+
+} // namespace Larkspur::Market::Products
