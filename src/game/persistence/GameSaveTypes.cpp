@@ -4,6 +4,9 @@
 #include "game/economy/Statistics.h"
 #include "game/economy/boosters/BoosterService.h"
 #include "game/economy/boosters/PopupBoostersService.h"
+#include "game/market/SectionObjectsService.h"
+#include "game/market/offlinerewards/OfflineRewardsService.h"
+#include "game/market/products/ProductService.h"
 #include "game/persistence/SaveTypeRegistry.h"
 #include "game/timetracking/GameTimeService.h"
 #include "game/upgrades/UpgradeService.h"
@@ -21,6 +24,10 @@ void RegisterGameSaveTypes(SaveTypeRegistry& registry) {
     using PopupBooster = Economy::Boosters::PopupBoostersService::PopupBooster;
     registry.Register<PopupBooster>();
     registry.Register<Persistence::SaveList<PopupBooster>>();
+    registry.Register<Market::Products::ProductService::SaveData>();
+    registry.Register<Market::Products::ProductService::ProductSaveData>();
+    registry.Register<Market::SectionObjectsService::SaveData>();
+    registry.Register<Market::OfflineRewards::OfflineRewardsService::Data>();
 }
 
 } // namespace Larkspur::Persistence
