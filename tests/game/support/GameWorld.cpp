@@ -47,6 +47,10 @@ void GameWorld::BuildGame() {
     BuildGameScene(*world_);
 }
 
+void GameWorld::BuildGame(const GameData& data) {
+    BuildGameScene(*world_, data);
+}
+
 void GameWorld::Step(float seconds, int frames) {
     for (int i = 0; i < frames; ++i) {
         world_->Step(seconds);

@@ -10,6 +10,10 @@
 #include <filesystem>
 #include <memory>
 
+namespace Larkspur {
+struct GameData;
+}
+
 namespace Larkspur::Testing {
 
 class GameWorld {
@@ -29,6 +33,8 @@ public:
 
     // Builds the game's services as the game does at start.
     void BuildGame();
+    // The same with other authored assets (see MakeDefaultGameData for the game's own).
+    void BuildGame(const GameData& data);
     // Steps whole frames of the given length.
     void Step(float seconds, int frames = 1);
     // Ends this session (the World and its services) and starts a new one on the same folder; the
