@@ -11,6 +11,7 @@
 #include "game/foundation/GlobalParameters.h"
 #include "game/foundation/Locator.h"
 #include "game/foundation/ReferenceVariables.h"
+#include "game/market/MarketGoodsContentTypes.h"
 #include "game/persistence/GamePersistenceController.h"
 #include "game/services/AdsService.h"
 #include "game/timetracking/GameTimeService.h"
@@ -210,6 +211,7 @@ void RegisterGameContentTypes(TypeRegistry& registry) {
     RegisterUpgrades(registry);
     RegisterEconomy(registry);
     RegisterServices(registry);
+    Market::RegisterMarketGoods(registry);
 }
 
 } // namespace Larkspur

@@ -1,0 +1,34 @@
+#include "game/market/cashdesks/CashDeskAppearance.h"
+
+#include "engine/core/Log.h"
+#include "game/market/cashdesks/CashDesk.h"
+
+namespace Larkspur::Market::CashDesks {
+
+void CashDeskAppearance::Start() {
+    CashDesk* desk = cashDesk.Get();
+    if (!desk) {
+        Engine::LogError("Cash desk appearance " + Name() + " has no cash desk", this);
+        return;
+    }
+    subscription = desk->Unlocked().Subscribe([this](const bool& unlocked) { Show(unlocked); });
+}
+
+void CashDeskAppearance::OnDestroy() {
+    subscription.Dispose();
+}
+
+void CashDeskAppearance::Show(bool unlocked) {
+    for (const auto& object : showWhenLocked) {
+        if (Engine::SceneObject* target = object.Get()) {
+            target->SetActive(!unlocked);
+        }
+    }
+    for (const auto& object : showWhenUnlocked) {
+        if (Engine::SceneObject* target = object.Get()) {
+            target->SetActive(unlocked);
+        }
+    }
+}
+
+} // namespace Larkspur::Market::CashDesks
