@@ -11,6 +11,7 @@
 #include "game/foundation/GlobalParameters.h"
 #include "game/foundation/Locator.h"
 #include "game/foundation/ReferenceVariables.h"
+#include "game/market/MarketContentTypes.h"
 #include "game/market/MarketGoodsContentTypes.h"
 #include "game/persistence/GamePersistenceController.h"
 #include "game/services/AdsService.h"
@@ -212,6 +213,7 @@ void RegisterGameContentTypes(TypeRegistry& registry) {
     RegisterEconomy(registry);
     RegisterServices(registry);
     Market::RegisterMarketGoods(registry);
+    Market::RegisterMarketSections(registry);
 }
 
 } // namespace Larkspur
