@@ -166,11 +166,7 @@ float NavMeshAgent::RemainingDistance() const {
     if (!IsFollowing(*agent)) {
         return kUnknownDistance;
     }
-    if (remainingStamp_ != system_->stepStamp_) {
-        remaining_ = system_->PathRemaining(*this);
-        remainingStamp_ = system_->stepStamp_;
-    }
-    return remaining_;
+    return system_->PathRemaining(*this);
 }
 
 glm::vec3 NavMeshAgent::Velocity() const {

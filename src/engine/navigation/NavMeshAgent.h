@@ -21,8 +21,10 @@
 //   frame's navigation step; long paths may take a few frames when many agents plan at once).
 // - HasPath: a planned path is being followed (also while stopped).
 // - RemainingDistance: the length of the path still ahead, along the corridor's corners, from the
-//   agent to the end of its path. While the path is pending it is infinity (unknown), as it is when
-//   planning failed; with no destination it is 0. Cached per navigation step.
+//   agent to the end of its path (the destination, or the nearest reachable point for a partial
+//   path). While the path is pending it is infinity (unknown), as it is when planning failed or the
+//   agent is not on the mesh; with no destination it is 0. The corners are those the crowd steered
+//   by in the last step, so a corner passed within that step still counts (a few centimetres).
 // - Destination: the destination as snapped to the mesh (the agent's position when it has none).
 // Setting the destination the agent already walks to keeps the current path instead of planning
 // again, so code that sets it every frame (a customer following its queue slot) costs nothing and
@@ -34,7 +36,6 @@
 #include "engine/navigation/ObstacleAvoidanceType.h"
 #include "engine/scene/Component.h"
 
-#include <cstdint>
 #include <glm/glm.hpp>
 
 struct dtCrowdAgent;
@@ -128,8 +129,11 @@ private:
     glm::vec3 destination_{0.0f};
     bool withinStoppingDistance_ = false;
     bool finalApproach_ = false;
-    mutable std::uint64_t remainingStamp_ = 0;
-    mutable float remaining_ = 0.0f;
+    // The length of the path beyond the crowd's corners, from tailFrom_ to tailTo_.
+    mutable bool tailValid_ = false;
+    mutable glm::vec3 tailFrom_{0.0f};
+    mutable glm::vec3 tailTo_{0.0f};
+    mutable float tailLength_ = 0.0f;
 };
 
 } // namespace Engine

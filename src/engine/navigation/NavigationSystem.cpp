@@ -34,8 +34,11 @@ constexpr float kSameDestination = 1e-3f;
 // the border (a shelf's front, a desk's queue) would hover short of it. The last stretch is walked
 // straight; agents there still push each other apart.
 constexpr float kFinalApproachRadii = 4.0f;
-// Corners gathered to measure the remaining distance; a longer path adds the straight rest.
+// Corners gathered to measure the rest of a path beyond the crowd's corners; a longer path adds
+// the straight line from the last of them.
 constexpr int kMaxRemainingCorners = 32;
+// Corners closer than this (m) are the same corner.
+constexpr float kSameCorner = 1e-3f;
 
 // Adaptive velocity sampling per avoidance quality (Detour's sample presets: 11, 22, 45 and 66
 // sampled velocities). Index = ObstacleAvoidanceType - 1.
@@ -106,7 +109,6 @@ void NavigationSystem::Step(World& world) {
     }
     const float deltaTime = world.GetTime().DeltaTime();
     crowd_->update(deltaTime, nullptr);
-    ++stepStamp_;
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ >= 0) {
             AfterCrowdStep(*agent, deltaTime);
@@ -254,7 +256,7 @@ void NavigationSystem::Register(NavMeshAgent& agent) {
     agents_.push_back(&agent);
     agent.hasDestination_ = false;
     agent.withinStoppingDistance_ = false;
-    agent.remainingStamp_ = 0;
+    agent.tailValid_ = false;
     if (crowd_ && !Place(agent, agent.GetTransform().Position(), false)) {
         LogWarning("NavMeshAgent is too far from the navigation mesh to be placed on it", &agent);
     }
@@ -301,7 +303,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, const glm::vec3& position, boo
     }
     agent.crowdIndex_ = index;
     ++crowdAgentCount_;
-    agent.remainingStamp_ = 0;
+    agent.tailValid_ = false;
     if (agent.updatePosition_) {
         agent.GetTransform().SetPosition(snapped);
     }
@@ -343,7 +345,7 @@ bool NavigationSystem::RequestDestination(NavMeshAgent& agent, const glm::vec3& 
     agent.destination_ = snapped;
     agent.withinStoppingDistance_ = false;
     agent.finalApproach_ = false;
-    agent.remainingStamp_ = 0;
+    agent.tailValid_ = false;
     PushParameters(agent);
     return true;
 }
@@ -351,7 +353,7 @@ bool NavigationSystem::RequestDestination(NavMeshAgent& agent, const glm::vec3& 
 void NavigationSystem::ClearDestination(NavMeshAgent& agent) {
     agent.hasDestination_ = false;
     agent.withinStoppingDistance_ = false;
-    agent.remainingStamp_ = 0;
+    agent.tailValid_ = false;
     if (!crowd_ || agent.crowdIndex_ < 0) {
         return;
     }
@@ -373,25 +375,59 @@ void NavigationSystem::PushParameters(const NavMeshAgent& agent) {
 }
 
 float NavigationSystem::PathRemaining(const NavMeshAgent& agent) const {
+    // Along the corners the crowd steered by in this step (it finds up to four each step); when the
+    // end of the path lies beyond them, plus the rest of the path from the last of them, which is
+    // measured once and kept until that corner or the end changes (the agent passes a corner every
+    // few seconds; the corridor beyond the corners does not change in between).
+    const dtCrowdAgent& crowdAgent = *crowd_->getAgent(agent.crowdIndex_);
+    const float* position = crowdAgent.npos;
+    const float* end = crowdAgent.corridor.getTarget();
+    const int count = crowdAgent.ncorners;
+    if (count == 0) {
+        return dtVdist(position, end);
+    }
+    float distance = dtVdist(position, crowdAgent.cornerVerts);
+    for (int i = 1; i < count; ++i) {
+        distance += dtVdist(&crowdAgent.cornerVerts[(i - 1) * 3], &crowdAgent.cornerVerts[i * 3]);
+    }
+    if ((crowdAgent.cornerFlags[count - 1] & DT_STRAIGHTPATH_END) != 0) {
+        return distance;
+    }
+    const glm::vec3 from = ToVec3(&crowdAgent.cornerVerts[(count - 1) * 3]);
+    const glm::vec3 to = ToVec3(end);
+    if (!agent.tailValid_ || agent.tailFrom_ != from || agent.tailTo_ != to) {
+        agent.tailValid_ = MeasureTail(agent, from, agent.tailLength_);
+        agent.tailFrom_ = from;
+        agent.tailTo_ = to;
+    }
+    return distance + agent.tailLength_;
+}
+
+bool NavigationSystem::MeasureTail(const NavMeshAgent& agent, const glm::vec3& from, float& length) const {
     dtCrowdAgent& crowdAgent = *crowd_->getEditableAgent(agent.crowdIndex_);
     float corners[kMaxRemainingCorners * 3];
     unsigned char flags[kMaxRemainingCorners];
     dtPolyRef polys[kMaxRemainingCorners];
     const int count = crowdAgent.corridor.findCorners(corners, flags, polys, kMaxRemainingCorners,
                                                       query_.get(), crowd_->getFilter(0));
-    const float* position = crowdAgent.corridor.getPos();
     const float* end = crowdAgent.corridor.getTarget();
-    if (count == 0) {
-        return dtVdist(position, end);
+    int start = 0;
+    while (start < count && dtVdistSqr(&corners[start * 3], &from.x) > kSameCorner * kSameCorner) {
+        ++start;
     }
-    float distance = dtVdist(position, corners);
-    for (int i = 1; i < count; ++i) {
-        distance += dtVdist(&corners[(i - 1) * 3], &corners[i * 3]);
+    if (start == count) {
+        // The corridor changed since the crowd found its corners; measure straight this once.
+        length = dtVdist(&from.x, end);
+        return false;
+    }
+    length = 0.0f;
+    for (int i = start + 1; i < count; ++i) {
+        length += dtVdist(&corners[(i - 1) * 3], &corners[i * 3]);
     }
     if ((flags[count - 1] & DT_STRAIGHTPATH_END) == 0) {
-        distance += dtVdist(&corners[(count - 1) * 3], end);
+        length += dtVdist(&corners[(count - 1) * 3], end);
     }
-    return distance;
+    return true;
 }
 
 } // namespace Engine

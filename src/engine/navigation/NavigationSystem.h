@@ -28,7 +28,6 @@
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshSource.h"
 
-#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -90,6 +89,9 @@ private:
     void ClearDestination(NavMeshAgent& agent);
     void PushParameters(const NavMeshAgent& agent);
     float PathRemaining(const NavMeshAgent& agent) const;
+    // Length of the agent's path from its corner from to its end; false when from is no longer a
+    // corner of the path (length is then the straight distance).
+    bool MeasureTail(const NavMeshAgent& agent, const glm::vec3& from, float& length) const;
     void AfterCrowdStep(NavMeshAgent& agent, float deltaTime);
     void CreateCrowd();
 
@@ -106,8 +108,6 @@ private:
     std::vector<NavMeshAgent*> agents_;
     int crowdAgentCount_ = 0;
     glm::vec3 sampleHalfExtents_{2.0f, 2.0f, 2.0f};
-    // Counts crowd steps; agents cache their remaining distance per step.
-    std::uint64_t stepStamp_ = 1;
 };
 
 } // namespace Engine

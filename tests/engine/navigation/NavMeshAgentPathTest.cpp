@@ -17,27 +17,55 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 class NavMeshAgentPathTest : public MarketFixture {};
 
 TEST_F(NavMeshAgentPathTest, CrossesTheMarketAroundTheObstacleAndArrives) {
-    NavMeshAgent& agent = AddAgent("Customer", {-4.0f, 0.0f, 0.0f});
-    const glm::vec3 target(16.0f, 0.0f, 3.0f);
-    ASSERT_TRUE(agent.SetDestination(target));
-    EXPECT_LT(HorizontalDistance(agent.Destination(), target), 1e-3f);
+    struct Case {
+        const char* route;
+        glm::vec3 start;
+        glm::vec3 target;
+    };
+    // The first runs through the obstacle as the crow flies; the second turns more often than the
+    // four corners the crowd steers by, so its remaining distance includes the rest of the path.
+    const Case cases[] = {
+        {"across the obstacle to room B", {-4.0f, 0.0f, 0.0f}, {16.0f, 0.0f, 3.0f}},
+        {"round the obstacle, through the corridor, to room B's corner",
+         {-1.5f, 0.0f, -4.0f},
+         {20.0f, 0.0f, -4.2f}},
+    };
+    for (const auto& c : cases) {
+        NavMeshAgent& agent = AddAgent("Customer", c.start);
+        ASSERT_TRUE(agent.SetDestination(c.target)) << c.route;
+        EXPECT_LT(HorizontalDistance(agent.Destination(), c.target), 1e-3f) << c.route;
+        Step();
+        const float planned = agent.RemainingDistance();
+        EXPECT_GT(planned, HorizontalDistance(c.start, c.target)) << c.route;
 
-    // The straight line runs through the obstacle; the agent's centre must keep its radius from it.
-    float closestToObstacle = kInfinity;
-    const int frames = StepUntil(
-        [&] {
-            const glm::vec3 p = agent.GetTransform().Position();
-            const float outsideX = std::max(std::abs(p.x) - 1.0f, 0.0f);
-            const float outsideZ = std::max(std::abs(p.z) - 1.0f, 0.0f);
-            closestToObstacle = std::min(closestToObstacle, std::hypot(outsideX, outsideZ));
-            return Arrived(agent);
-        },
-        30 * kFramesPerSecond);
-    ASSERT_GT(frames, 0) << "never arrived";
-    EXPECT_LT(HorizontalDistance(agent.GetTransform().Position(), target), 0.1f);
-    EXPECT_GT(closestToObstacle, kAgentRadius - 0.1f);
-    EXPECT_TRUE(agent.HasPath());
-    EXPECT_EQ(agent.PathStatus(), NavMeshPathStatus::PathComplete);
+        // The agent's centre must keep its radius from the obstacle, and what it has walked plus
+        // what remains stays the planned length (less the corners it cuts).
+        float closestToObstacle = kInfinity;
+        float walked = 0.0f;
+        glm::vec3 previous = agent.GetTransform().Position();
+        float worstMismatch = 0.0f;
+        const int frames = StepUntil(
+            [&] {
+                const glm::vec3 p = agent.GetTransform().Position();
+                const float outsideX = std::max(std::abs(p.x) - 1.0f, 0.0f);
+                const float outsideZ = std::max(std::abs(p.z) - 1.0f, 0.0f);
+                closestToObstacle = std::min(closestToObstacle, std::hypot(outsideX, outsideZ));
+                walked += glm::length(p - previous);
+                previous = p;
+                worstMismatch =
+                    std::max(worstMismatch, std::abs(walked + agent.RemainingDistance() - planned));
+                return Arrived(agent);
+            },
+            30 * kFramesPerSecond);
+        ASSERT_GT(frames, 0) << c.route << ": never arrived";
+        EXPECT_LT(HorizontalDistance(agent.GetTransform().Position(), c.target), 0.1f) << c.route;
+        EXPECT_GT(closestToObstacle, kAgentRadius - 0.1f) << c.route;
+        EXPECT_LT(worstMismatch, 0.25f) << c.route;
+        EXPECT_TRUE(agent.HasPath()) << c.route;
+        EXPECT_EQ(agent.PathStatus(), NavMeshPathStatus::PathComplete) << c.route;
+        world.Destroy(agent.GetSceneObject());
+        Step();
+    }
 }
 
 TEST_F(NavMeshAgentPathTest, PathIsPendingUntilPlannedThenRemainingDistanceShrinksAlongIt) {
