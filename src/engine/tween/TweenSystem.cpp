@@ -334,7 +334,17 @@ bool TweenSystem::MoveTo(TweenRecord& record, double total, bool play, RootRef r
         return true;
     }
 
-    // Forwards, one loop end at a time, so every loop's callbacks run.
+    // Forwards. Most frames stay inside the current loop: no division needed to find it.
+    const double inLoop = record.position + (total - record.elapsed);
+    if (total < full && inLoop + kTimeEpsilon < record.duration) {
+        if (!ShowLoop(record, record.loop, inLoop, play, root)) {
+            return false;
+        }
+        record.position = inLoop;
+        record.elapsed = total;
+        return true;
+    }
+    // Past a loop end: one loop end at a time, so every loop's callbacks run.
     while (true) {
         const auto [loop, position] = Split(record, total);
         if (loop == record.loop) {
