@@ -3,11 +3,11 @@
 // leaves it in OnDisable (a re-enabled agent starts again with no destination).
 //
 // Movement: SetDestination plans a path (during the next navigation step); the agent then
-// accelerates up to Speed with Acceleration, steers around other agents (ObstacleAvoidance) until
-// the last four radii of its path, which it walks straight (other agents only push it there), slows
-// down over the last two radii and stops at the destination. With a StoppingDistance it stops as
-// soon as the remaining distance is within it, keeping its path. IsStopped halts it (decelerating
-// at Acceleration) without dropping the path; clearing it resumes the walk.
+// accelerates up to Speed with Acceleration, steers around other agents near it (ObstacleAvoidance)
+// except on the last four radii of its path, which it walks straight (other agents only push it
+// there), slows down over the last two radii and stops at the destination. With a StoppingDistance it stops
+// as soon as the remaining distance is within it, keeping its path. IsStopped halts it (decelerating at
+// Acceleration) without dropping the path; clearing it resumes the walk.
 //
 // Driving the transform: while UpdatePosition is true the navigation step writes the crowd
 // position into the transform, and, while UpdateRotation is true too, turns the transform about +Y
@@ -48,10 +48,10 @@ enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
 
 class NavMeshAgent : public Component {
 public:
-    // Measured in bench/NavigationBench.cpp: the quality that stays within the crowd's per-agent
-    // budget.
+    // The cheapest sampled avoidance (bench/NavigationBench.cpp): customers walking head-on pass
+    // each other cleanly with it, and each better quality adds about a fifth to the crowd's cost.
     static constexpr ObstacleAvoidanceType kDefaultObstacleAvoidance =
-        ObstacleAvoidanceType::MedQualityObstacleAvoidance;
+        ObstacleAvoidanceType::LowQualityObstacleAvoidance;
 
     float Speed() const { return speed_; }
     void SetSpeed(float speed);
@@ -128,7 +128,8 @@ private:
     bool hasDestination_ = false;
     glm::vec3 destination_{0.0f};
     bool withinStoppingDistance_ = false;
-    bool finalApproach_ = false;
+    // Obstacle avoidance is on in the crowd (other agents near, not on the last stretch).
+    bool avoiding_ = false;
     // The length of the path beyond the crowd's corners, from tailFrom_ to tailTo_.
     mutable bool tailValid_ = false;
     mutable glm::vec3 tailFrom_{0.0f};

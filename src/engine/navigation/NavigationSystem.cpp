@@ -18,9 +18,10 @@ namespace {
 
 // Search nodes of the system's own query (nearest-polygon and corner queries need few).
 constexpr int kQueryNodes = 2048;
-// Neighbours and walls are gathered within this many radii (Detour suggests radius * 8): wide
-// enough to see an oncoming customer two strides ahead, narrow enough to keep the sampling cheap.
-constexpr float kCollisionQueryRadii = 8.0f;
+// Neighbours and walls are gathered within this many radii (1.8 m for a customer): an oncoming
+// customer is seen half a second ahead at walking speeds. Detour suggests 8 radii, which costs
+// about 15% more per agent (bench/NavigationBench.cpp) for no visible gain at a market's speeds.
+constexpr float kCollisionQueryRadii = 6.0f;
 // How far ahead the corridor is shortened by visibility, in radii (Detour's sample uses 30).
 constexpr float kPathOptimizationRadii = 30.0f;
 // Query ranges are computed from at least this radius, so a zero-radius agent still looks around.
@@ -30,9 +31,9 @@ constexpr float kMinTurnSpeed = 0.05f;
 // Destinations closer than this (m) to the current one are the same destination.
 constexpr float kSameDestination = 1e-3f;
 // Within this many radii of the end of its path an agent stops avoiding: Detour's sampled
-// avoidance treats the mesh border as a wall to keep clear of, so an agent heading for a point on
-// the border (a shelf's front, a desk's queue) would hover short of it. The last stretch is walked
-// straight; agents there still push each other apart.
+// avoidance also keeps clear of the mesh border, so an agent heading for a point on the border (a
+// shelf's front, a desk's queue) would hover short of it. The last stretch is walked straight;
+// agents there still push each other apart.
 constexpr float kFinalApproachRadii = 4.0f;
 // Corners gathered to measure the rest of a path beyond the crowd's corners; a longer path adds
 // the straight line from the last of them.
@@ -135,18 +136,18 @@ void NavigationSystem::AfterCrowdStep(NavMeshAgent& agent, float deltaTime) {
             }
         }
     }
-    if (agent.hasDestination_) {
-        bool finalApproach = crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID;
-        if (finalApproach && crowdAgent.ncorners > 0) {
-            const int last = crowdAgent.ncorners - 1;
-            const float reach = std::max(agent.radius_, kMinQueryRadius) * kFinalApproachRadii;
-            finalApproach = (crowdAgent.cornerFlags[last] & DT_STRAIGHTPATH_END) != 0 &&
-                            dtVdist2DSqr(crowdAgent.npos, &crowdAgent.cornerVerts[last * 3]) < reach * reach;
-        }
-        if (finalApproach != agent.finalApproach_) {
-            agent.finalApproach_ = finalApproach;
-            PushParameters(agent);
-        }
+    // Avoidance is sampled only where it helps: with other agents within reach, and short of the
+    // last stretch of the path. Decided from this step's neighbours, used in the next one.
+    bool avoid = crowdAgent.nneis > 0 && crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID;
+    if (avoid && crowdAgent.ncorners > 0) {
+        const int last = crowdAgent.ncorners - 1;
+        const float reach = std::max(agent.radius_, kMinQueryRadius) * kFinalApproachRadii;
+        avoid = (crowdAgent.cornerFlags[last] & DT_STRAIGHTPATH_END) == 0 ||
+                dtVdist2DSqr(crowdAgent.npos, &crowdAgent.cornerVerts[last * 3]) >= reach * reach;
+    }
+    if (avoid != agent.avoiding_) {
+        agent.avoiding_ = avoid;
+        PushParameters(agent);
     }
     if (agent.stoppingDistance_ > 0.0f && agent.hasDestination_) {
         const bool within = crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID &&
@@ -291,7 +292,6 @@ bool NavigationSystem::Place(NavMeshAgent& agent, const glm::vec3& position, boo
     }
     Leave(agent);
     agent.withinStoppingDistance_ = false;
-    agent.finalApproach_ = false;
     const dtCrowdAgentParams params = ParametersOf(agent, false, agent.Halted());
     const int index = crowd_->addAgent(&snapped.x, &params);
     if (index < 0) {
@@ -344,7 +344,6 @@ bool NavigationSystem::RequestDestination(NavMeshAgent& agent, const glm::vec3& 
     agent.hasDestination_ = true;
     agent.destination_ = snapped;
     agent.withinStoppingDistance_ = false;
-    agent.finalApproach_ = false;
     agent.tailValid_ = false;
     PushParameters(agent);
     return true;
@@ -368,9 +367,8 @@ void NavigationSystem::PushParameters(const NavMeshAgent& agent) {
     if (!crowd_ || agent.crowdIndex_ < 0) {
         return;
     }
-    // An agent without a destination, or on the last stretch of its path, does not avoid.
-    const bool avoid = agent.hasDestination_ && !agent.finalApproach_;
-    const dtCrowdAgentParams params = ParametersOf(agent, avoid, agent.Halted());
+    const dtCrowdAgentParams params =
+        ParametersOf(agent, agent.hasDestination_ && agent.avoiding_, agent.Halted());
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
 }
 
