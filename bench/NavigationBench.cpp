@@ -1,7 +1,9 @@
 // Navigation speed: building the navigation mesh of a four-section market, and one frame of the
 // crowd with 200 customers walking to random points, for each obstacle-avoidance quality. The
 // crowd frame is a whole World::Step (crowd update and transform writes) plus what customers do
-// each frame: poll their remaining distance and pick a new destination on arrival.
+// each frame: poll their remaining distance and pick a new destination on arrival. It counts the
+// heap allocations of the measured frames ("allocs"), which should be none.
+#include "AllocationCounter.h"
 #include "engine/World.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
@@ -128,11 +130,14 @@ void BM_NavCrowdStep(benchmark::State& state) {
         world.Step(kFrame);
         walkOn();
     }
+    const std::uint64_t allocationsBefore = Larkspur::Bench::AllocationCount();
     for (auto _ : state) {
         world.Step(kFrame);
         walkOn();
     }
+    const std::uint64_t allocations = Larkspur::Bench::AllocationCount() - allocationsBefore;
     state.SetLabel(QualityName(quality));
+    state.counters["allocs"] = static_cast<double>(allocations);
     state.counters["per_agent"] = benchmark::Counter(
         kCustomers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
