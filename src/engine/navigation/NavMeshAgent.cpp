@@ -17,15 +17,22 @@ glm::vec3 ToVec3(const float* v) {
     return {v[0], v[1], v[2]};
 }
 
-bool IsPending(const dtCrowdAgent& agent) {
+bool IsPlanning(const dtCrowdAgent& agent) {
     return agent.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
            agent.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
            agent.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
+// The path asked for by SetDestination (or kept by a warp) is not planned yet. The crowd's own
+// re-planning of a path it follows (when the corridor ahead became invalid, or a partial path's
+// end came near) does not count.
+bool IsPending(const dtCrowdAgent& agent) {
+    return IsPlanning(agent) && !agent.targetReplan;
+}
+
 // A path is being followed: planned, or being planned again with the old corridor still in use.
 bool IsFollowing(const dtCrowdAgent& agent) {
-    return agent.targetState == DT_CROWDAGENT_TARGET_VALID || (IsPending(agent) && agent.targetReplan);
+    return agent.targetState == DT_CROWDAGENT_TARGET_VALID || (IsPlanning(agent) && agent.targetReplan);
 }
 
 } // namespace
@@ -100,7 +107,8 @@ void NavMeshAgent::SetUpdatePosition(bool update) {
         return;
     }
     updatePosition_ = update;
-    if (update && InCrowd() && !system_->Place(*this, GetTransform().Position(), true)) {
+    if (update && InCrowd() &&
+        system_->Place(*this, GetTransform().Position(), true) != NavigationSystem::Placement::Placed) {
         LogWarning("NavMeshAgent could not be warped to its transform, which is too far from the navigation "
                    "mesh; it goes on from where the crowd had it",
                    this);
@@ -122,7 +130,7 @@ void NavMeshAgent::ResetPath() {
 }
 
 bool NavMeshAgent::Warp(const glm::vec3& position) {
-    return system_ && system_->Place(*this, position, true);
+    return system_ && system_->Place(*this, position, true) == NavigationSystem::Placement::Placed;
 }
 
 bool NavMeshAgent::IsOnNavMesh() const {

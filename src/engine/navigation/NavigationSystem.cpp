@@ -35,6 +35,7 @@ constexpr float kSameDestination = 1e-3f;
 // shelf's front, a desk's queue) would hover short of it. The last stretch is walked straight;
 // agents there still push each other apart.
 constexpr float kFinalApproachRadii = 4.0f;
+constexpr const char* kOffMeshWarning = "NavMeshAgent is too far from the navigation mesh to be placed on it";
 // Corners gathered to measure the rest of a path beyond the crowd's corners; a longer path adds
 // the straight line from the last of them.
 constexpr int kMaxRemainingCorners = 32;
@@ -224,9 +225,12 @@ void NavigationSystem::SetNavMesh(std::shared_ptr<NavMesh> mesh) {
         return;
     }
     for (NavMeshAgent* agent : agents_) {
-        if (!Place(*agent, agent->GetTransform().Position(), true)) {
+        const Placement placement = Place(*agent, agent->GetTransform().Position(), true);
+        if (placement != Placement::Placed) {
             agent->hasDestination_ = false;
-            LogWarning("NavMeshAgent is too far from the navigation mesh to be placed on it", agent);
+        }
+        if (placement == Placement::OffMesh) {
+            LogWarning(kOffMeshWarning, agent);
         }
     }
 }
@@ -258,8 +262,8 @@ void NavigationSystem::Register(NavMeshAgent& agent) {
     agent.hasDestination_ = false;
     agent.withinStoppingDistance_ = false;
     agent.tailValid_ = false;
-    if (crowd_ && !Place(agent, agent.GetTransform().Position(), false)) {
-        LogWarning("NavMeshAgent is too far from the navigation mesh to be placed on it", &agent);
+    if (crowd_ && Place(agent, agent.GetTransform().Position(), false) == Placement::OffMesh) {
+        LogWarning(kOffMeshWarning, &agent);
     }
 }
 
@@ -285,10 +289,11 @@ void NavigationSystem::Leave(NavMeshAgent& agent) {
     agent.crowdIndex_ = -1;
 }
 
-bool NavigationSystem::Place(NavMeshAgent& agent, const glm::vec3& position, bool keepDestination) {
+NavigationSystem::Placement NavigationSystem::Place(NavMeshAgent& agent, const glm::vec3& position,
+                                                    bool keepDestination) {
     glm::vec3 snapped;
     if (!crowd_ || !SamplePosition(position, snapped)) {
-        return false;
+        return Placement::OffMesh;
     }
     Leave(agent);
     agent.withinStoppingDistance_ = false;
@@ -298,8 +303,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, const glm::vec3& position, boo
         LogWarning("NavMeshAgent could not join the crowd: all " + std::to_string(kMaxAgents) +
                        " places are taken",
                    &agent);
-        agent.hasDestination_ = false;
-        return false;
+        return Placement::CrowdFull;
     }
     agent.crowdIndex_ = index;
     ++crowdAgentCount_;
@@ -312,7 +316,7 @@ bool NavigationSystem::Place(NavMeshAgent& agent, const glm::vec3& position, boo
     if (hadDestination) {
         RequestDestination(agent, agent.destination_);
     }
-    return true;
+    return Placement::Placed;
 }
 
 bool NavigationSystem::RequestDestination(NavMeshAgent& agent, const glm::vec3& target) {

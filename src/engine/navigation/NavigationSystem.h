@@ -80,10 +80,11 @@ private:
 
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);
+    enum class Placement { Placed, OffMesh, CrowdFull };
     // Places the agent in the crowd at the point of the mesh nearest position, replacing its crowd
-    // entry; re-requests its destination when keepDestination. False (agent unchanged) when the
-    // point is off the mesh or the crowd is full.
-    bool Place(NavMeshAgent& agent, const glm::vec3& position, bool keepDestination);
+    // entry; re-requests its destination when keepDestination. Unless Placed, the agent is left as
+    // it was (a full crowd is logged here).
+    Placement Place(NavMeshAgent& agent, const glm::vec3& position, bool keepDestination);
     void Leave(NavMeshAgent& agent);
     bool RequestDestination(NavMeshAgent& agent, const glm::vec3& target);
     void ClearDestination(NavMeshAgent& agent);

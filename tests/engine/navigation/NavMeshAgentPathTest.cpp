@@ -125,32 +125,74 @@ TEST_F(NavMeshAgentPathTest, DestinationsFarFromTheMeshAreRefusedAndTheWalkGoesO
 
 TEST_F(NavMeshAgentPathTest, DestinationsBeyondTheEdgeSnapToItAndAreReached) {
     // Points off the mesh but within the sampling extents snap to the nearest point of the mesh's
-    // edge, where shelves' and desks' fronts are; agents must get all the way there.
+    // edge, where shelves' and desks' fronts are; agents must get all the way there, also with
+    // another customer standing close by (which makes the crowd steer around it).
     struct Case {
         const char* where;
         glm::vec3 start;
         glm::vec3 target;
         glm::vec3 snapped;
+        glm::vec3 bystander;
     };
     const Case cases[] = {
-        {"inside the obstacle", {3.5f, 0.0f, 0.0f}, {0.5f, 0.0f, 0.0f}, {1.0f + kAgentRadius, 0.0f, 0.0f}},
+        {"inside the obstacle",
+         {3.5f, 0.0f, 0.0f},
+         {0.5f, 0.0f, 0.0f},
+         {1.0f + kAgentRadius, 0.0f, 0.0f},
+         {1.8f, 0.0f, 1.6f}},
         {"behind room A's wall",
          {-2.0f, 0.0f, -2.0f},
          {-6.0f, 0.0f, -2.0f},
-         {-5.0f + kAgentRadius, 0.0f, -2.0f}},
+         {-5.0f + kAgentRadius, 0.0f, -2.0f},
+         {-4.2f, 0.0f, -3.2f}},
         {"behind the corridor's wall",
          {6.0f, 0.0f, 0.0f},
          {8.0f, 0.0f, 1.5f},
-         {8.0f, 0.0f, 1.0f - kAgentRadius}},
+         {8.0f, 0.0f, 1.0f - kAgentRadius},
+         {9.2f, 0.0f, 0.0f}},
     };
     for (const auto& c : cases) {
-        NavMeshAgent& agent = AddAgent("Customer", c.start);
-        ASSERT_TRUE(agent.SetDestination(c.target)) << c.where;
-        EXPECT_LT(HorizontalDistance(agent.Destination(), c.snapped), 0.2f) << c.where;
-        EXPECT_GT(StepUntil([&] { return Arrived(agent); }, 10 * kFramesPerSecond), 0) << c.where;
-        EXPECT_LT(HorizontalDistance(agent.GetTransform().Position(), agent.Destination()), 0.1f) << c.where;
-        world.Destroy(agent.GetSceneObject());
+        for (const bool withBystander : {false, true}) {
+            NavMeshAgent& agent = AddAgent("Customer", c.start);
+            NavMeshAgent* bystander = withBystander ? &AddAgent("Bystander", c.bystander) : nullptr;
+            ASSERT_TRUE(agent.SetDestination(c.target)) << c.where;
+            EXPECT_LT(HorizontalDistance(agent.Destination(), c.snapped), 0.2f) << c.where;
+            EXPECT_GT(StepUntil([&] { return Arrived(agent); }, 10 * kFramesPerSecond), 0)
+                << c.where << (withBystander ? ", with a bystander" : "");
+            EXPECT_LT(HorizontalDistance(agent.GetTransform().Position(), agent.Destination()), 0.1f)
+                << c.where;
+            world.Destroy(agent.GetSceneObject());
+            if (bystander) {
+                world.Destroy(bystander->GetSceneObject());
+            }
+            Step();
+        }
+    }
+}
+
+TEST_F(NavMeshAgentPathTest, UnreachableDestinationGivesAPartialPathToTheNearestReachablePoint) {
+    // An island of floor east of room B, not joined to the market.
+    Engine::NavMeshSource source = FixtureMarket();
+    source.floors.push_back({glm::vec3(30.0f, 0.0f, 0.0f), glm::vec3(6.0f, 0.0f, 6.0f), 0.0f});
+    ASSERT_TRUE(Navigation().Build(source));
+    NavMeshAgent& agent = AddAgent("Customer", {-3.0f, 0.0f, -3.0f});
+    const glm::vec3 island(30.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(agent.SetDestination(island));
+    ASSERT_GT(StepUntil([&] { return !agent.PathPending(); }, 30), 0);
+    EXPECT_EQ(agent.PathStatus(), NavMeshPathStatus::PathPartial);
+    EXPECT_TRUE(agent.HasPath());
+
+    // It walks to room B's east edge (Detour picks the point of it nearest the island from the
+    // polygon it reached), where the path ends; the remaining distance is to that end.
+    ASSERT_GT(StepUntil([&] { return Arrived(agent); }, 30 * kFramesPerSecond), 0);
+    const glm::vec3 end = agent.GetTransform().Position();
+    EXPECT_NEAR(end.x, 21.0f - kAgentRadius, 0.2f);
+    EXPECT_LT(HorizontalDistance(agent.Destination(), island), 1e-3f) << "the destination asked for";
+    // The crowd keeps trying to re-plan towards the island; that is not a pending path.
+    for (int frame = 0; frame < 2 * kFramesPerSecond; ++frame) {
         Step();
+        EXPECT_FALSE(agent.PathPending()) << "frame " << frame;
+        EXPECT_EQ(agent.PathStatus(), NavMeshPathStatus::PathPartial) << "frame " << frame;
     }
 }
 
