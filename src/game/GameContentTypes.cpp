@@ -13,6 +13,7 @@
 #include "game/foundation/ReferenceVariables.h"
 #include "game/market/MarketContentTypes.h"
 #include "game/market/MarketGoodsContentTypes.h"
+#include "game/market/customers/CustomerContentTypes.h"
 #include "game/persistence/GamePersistenceController.h"
 #include "game/services/AdsService.h"
 #include "game/timetracking/GameTimeService.h"
@@ -214,6 +215,7 @@ void RegisterGameContentTypes(TypeRegistry& registry) {
     RegisterServices(registry);
     Market::RegisterMarketGoods(registry);
     Market::RegisterMarketSections(registry);
+    Market::Customers::RegisterCustomerContentTypes(registry);
 }
 
 } // namespace Larkspur
