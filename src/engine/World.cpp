@@ -204,9 +204,11 @@ void World::RunStarts() {
 }
 
 void World::StepSystems(SystemPhase phase) {
-    for (auto& [type, system] : systems_) {
-        if (system->Phase() == phase) {
-            system->Step(*this);
+    // By index: a system's step (a tween's callback, say) may create another system.
+    for (std::size_t i = 0; i < systems_.size(); ++i) {
+        IWorldSystem& system = *systems_[i].second;
+        if (system.Phase() == phase) {
+            system.Step(*this);
         }
     }
 }
