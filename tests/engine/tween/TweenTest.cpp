@@ -601,6 +601,25 @@ TEST_F(TweenTest, CallbacksMayKillAndCreateTweensWhileTheSystemSteps) {
     EXPECT_EQ(tweens.Count(), 0u);
 }
 
+// Any engine system a callback uses for the first time comes into being during the tween phase.
+template <int N> class ProbeSystem : public IWorldSystem {
+public:
+    explicit ProbeSystem(World&) {}
+    SystemPhase Phase() const override { return SystemPhase::Render; }
+    void Step(World&) override { ++steps; }
+    int steps = 0;
+};
+using EarlySystem = ProbeSystem<0>;
+using LateSystem = ProbeSystem<1>;
+
+TEST_F(TweenTest, CallbackMayBringUpANewEngineSystem) {
+    world.GetSystem<EarlySystem>(); // registered after the tween system, so the World's list must grow
+    DoLocalMoveX(transform, 1, 0.1f).OnComplete([this] { world.GetSystem<LateSystem>(); });
+    Run(7);
+    ASSERT_NE(world.FindSystem<LateSystem>(), nullptr);
+    EXPECT_EQ(world.FindSystem<LateSystem>()->steps, 2) << "stepped from the frame it was made in";
+}
+
 // --- Routines -------------------------------------------------------------------------------------
 
 Routine AwaitTween(Tween tween, bool& resumed) {
