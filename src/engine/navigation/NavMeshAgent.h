@@ -3,11 +3,13 @@
 // leaves it in OnDisable (a re-enabled agent starts again with no destination).
 //
 // Movement: SetDestination plans a path (during the next navigation step); the agent then
-// accelerates up to Speed with Acceleration, steers around other agents near it (ObstacleAvoidance)
-// except on the last four radii of its path, which it walks straight (other agents only push it
-// there), slows down over the last two radii and stops at the destination. With a StoppingDistance it stops
-// as soon as the remaining distance is within it, keeping its path. IsStopped halts it (decelerating at
-// Acceleration) without dropping the path; clearing it resumes the walk.
+// accelerates up to Speed with Acceleration and steers around other agents near it
+// (ObstacleAvoidance), except over the last four radii of its path, which it walks straight (other
+// agents only push it there: the crowd's avoidance would keep it off a destination on the mesh's
+// border). It slows down over the last two radii and stops at the destination. With a
+// StoppingDistance it stops as soon as the remaining distance is within it, keeping its path.
+// IsStopped halts it (braking at Acceleration) without dropping the path; clearing it resumes the
+// walk.
 //
 // Driving the transform: while UpdatePosition is true the navigation step writes the crowd
 // position into the transform, and, while UpdateRotation is true too, turns the transform about +Y
@@ -18,7 +20,8 @@
 //
 // Path queries, read in the frame after the navigation step:
 // - PathPending: from SetDestination until the crowd has planned the path (usually the same
-//   frame's navigation step; long paths may take a few frames when many agents plan at once).
+//   frame's navigation step; long paths may take a few frames when many agents plan at once). The
+//   crowd's own re-planning of a path it already follows does not count.
 // - HasPath: a planned path is being followed (also while stopped).
 // - RemainingDistance: the length of the path still ahead, along the corridor's corners, from the
 //   agent to the end of its path (the destination, or the nearest reachable point for a partial
