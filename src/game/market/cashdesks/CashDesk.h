@@ -3,8 +3,8 @@
 // announces it through ServiceFinished.
 //
 // Set-up: the section component calls Initialize once, when the section is created; before that
-// the desk is locked, has no clients slots to offer and serves nobody. Customers may register from
-// the first frame on.
+// the desk is locked and serves nobody. A desk without a CashQueue (a content error, logged at
+// Initialize) offers no slots (MaxClientsCount 0) and serves nobody.
 //
 // Every frame the desk drops destroyed clients, re-sorts the queue by squared distance to the first
 // position (differences below 1 compare equal; a stable insertion sort keeps their order, so the

@@ -15,17 +15,17 @@ namespace Larkspur::Market::Products {
 namespace {
 
 using Persistence::PersistenceService;
-using Testing::ProductSpec;
+using Testing::ProductEntry;
 using Testing::ProductsTest;
-using Testing::SectionSpec;
+using Testing::SectionEntry;
 
-const std::vector<ProductSpec> FourBakeryProducts = {
+const std::vector<ProductEntry> FourBakeryProducts = {
     {"ProductData_bread", "MarketSectionData_bakery", true},
     {"ProductData_cake", "MarketSectionData_bakery", false},
     {"ProductData_bun", "MarketSectionData_bakery", true},
     {"ProductData_pie", "MarketSectionData_bakery", false},
 };
-const std::vector<SectionSpec> Bakery = {{"MarketSectionData_bakery"}};
+const std::vector<SectionEntry> Bakery = {{"MarketSectionData_bakery"}};
 
 std::shared_ptr<ProductService::SaveData>
 Record(std::vector<std::pair<std::string, bool>> entries,

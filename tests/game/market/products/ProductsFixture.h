@@ -14,14 +14,14 @@
 
 namespace Larkspur::Market::Products::Testing {
 
-struct ProductSpec {
+struct ProductEntry {
     std::string id;
     std::string section;
     bool unlockedAutomatically = true;
     double multiplier = 1;
 };
 
-struct SectionSpec {
+struct SectionEntry {
     std::string id;
     double priceMultiplier = 1;
     bool unlocked = true;
@@ -31,24 +31,25 @@ class ProductsTest : public ::testing::Test {
 protected:
     // Builds the game's services, then the product service, then the sections (each section takes
     // its provider from the service at its creation, as the real one does).
-    void Build(const std::vector<ProductSpec>& productSpecs, const std::vector<SectionSpec>& sectionSpecs) {
+    void Build(const std::vector<ProductEntry>& productEntries,
+               const std::vector<SectionEntry>& sectionEntries) {
         game->BuildGame();
         sectionData.clear();
         sections.clear();
-        for (const SectionSpec& spec : sectionSpecs) {
-            sectionData[spec.id] =
-                Market::Testing::MakeSectionData(spec.id, spec.priceMultiplier, 1, spec.unlocked);
+        for (const SectionEntry& entry : sectionEntries) {
+            sectionData[entry.id] =
+                Market::Testing::MakeSectionData(entry.id, entry.priceMultiplier, 1, entry.unlocked);
         }
         auto settings = std::make_shared<ProductDataSettings>();
-        for (const ProductSpec& spec : productSpecs) {
+        for (const ProductEntry& entry : productEntries) {
             auto data = std::make_shared<ProductData>();
-            data->id = spec.id;
-            data->unlockedAutomatically = spec.unlockedAutomatically;
-            data->baseValueMultiplier = spec.multiplier;
-            auto section = sectionData.find(spec.section);
+            data->id = entry.id;
+            data->unlockedAutomatically = entry.unlockedAutomatically;
+            data->baseValueMultiplier = entry.multiplier;
+            auto section = sectionData.find(entry.section);
             if (section == sectionData.end()) {
                 section =
-                    sectionData.emplace(spec.section, Market::Testing::MakeSectionData(spec.section)).first;
+                    sectionData.emplace(entry.section, Market::Testing::MakeSectionData(entry.section)).first;
             }
             data->marketSection = section->second;
             settings->products.push_back(data);
@@ -58,10 +59,10 @@ protected:
         service = &object.AddComponent<ProductService>();
         service->settings = settings;
         object.SetActive(true);
-        for (const SectionSpec& spec : sectionSpecs) {
-            auto& section = Market::Testing::AddSection(game->World(), spec.id);
-            section.Setup(sectionData[spec.id]);
-            sections[spec.id] = &section;
+        for (const SectionEntry& entry : sectionEntries) {
+            auto& section = Market::Testing::AddSection(game->World(), entry.id);
+            section.Setup(sectionData[entry.id]);
+            sections[entry.id] = &section;
         }
     }
 
