@@ -66,16 +66,11 @@ Tween RotateQuaternion(Transform& transform, const glm::quat& to, float duration
     return created.tween;
 }
 
-// Swings over the whole punch: vibrato per second, and at least out and back.
-int Swings(int vibrato, float duration) {
-    return std::max(2, static_cast<int>(static_cast<float>(std::max(0, vibrato)) * duration));
-}
-
 Tween Punch(Transform& transform, TweenKind kind, const glm::vec3& punch, float duration, int vibrato,
             float elasticity) {
     TweenSystem::Created created = Make(transform, kind, duration, TweenSpace::Local);
     created.record.end = glm::vec4(punch, 0.0f);
-    created.record.count = Swings(vibrato, duration);
+    created.record.count = Detail::PunchSwings(vibrato, duration);
     created.record.power = std::clamp(elasticity, 0.0f, 1.0f);
     return created.tween;
 }
@@ -168,7 +163,7 @@ Tween DoShakePosition(Transform& transform, float duration, const glm::vec3& str
                       bool fadeOut) {
     TweenSystem::Created created = Make(transform, TweenKind::ShakePosition, duration, TweenSpace::Local);
     created.record.end = glm::vec4(strength, 0.0f);
-    created.record.count = Swings(vibrato, duration);
+    created.record.count = Detail::PunchSwings(vibrato, duration);
     created.record.fadeOut = fadeOut;
     return created.tween;
 }

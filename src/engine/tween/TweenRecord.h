@@ -50,6 +50,7 @@ enum class TweenKind : std::uint8_t {
     Vector2,
     Vector3,
     Vector4,
+    PunchVector3, // a value tween with the punch swing of PunchPosition
 };
 
 enum class TweenSpace : std::uint8_t { World, Local };
@@ -83,6 +84,12 @@ template <class T> T FromVec4(const glm::vec4& v) {
     } else {
         return T(v);
     }
+}
+
+// Swings of a punch or shake: vibrato per second, and at least out and back.
+inline int PunchSwings(int vibrato, float duration) {
+    const int swings = static_cast<int>(static_cast<float>(vibrato > 0 ? vibrato : 0) * duration);
+    return swings > 2 ? swings : 2;
 }
 
 struct SequenceItem {

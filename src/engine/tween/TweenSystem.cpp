@@ -543,11 +543,12 @@ void TweenSystem::Startup(TweenRecord& record) {
     case TweenKind::Vector2:
     case TweenKind::Vector3:
     case TweenKind::Vector4:
+    case TweenKind::PunchVector3:
         ReadValue<float>(record);
         ReadValue<glm::vec2>(record);
         ReadValue<glm::vec3>(record);
         ReadValue<glm::vec4>(record);
-        if (record.relative) {
+        if (record.relative && record.kind != TweenKind::PunchVector3) {
             record.end += record.start;
         }
         break;
@@ -652,6 +653,9 @@ bool TweenSystem::Write(TweenRecord& record, int loop, double time, RootRef root
         return Alive(root);
     case TweenKind::Vector4:
         WriteValue<glm::vec4>(record, interpolate());
+        return Alive(root);
+    case TweenKind::PunchVector3:
+        WriteValue<glm::vec3>(record, record.start + record.end * PunchSwing(record.count, record.power, e));
         return Alive(root);
     }
     return true;

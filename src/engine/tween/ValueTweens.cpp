@@ -2,6 +2,8 @@
 
 #include "engine/tween/TweenSystem.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 using Detail::TweenKind;
@@ -54,6 +56,15 @@ Tween DoFade(std::function<float()> getter, std::function<void(float)> setter, f
     TweenSystem::Created created =
         Make<float>(TweenKind::Float, std::move(getter), std::move(setter), to, duration, target);
     created.record.clamp01 = true;
+    return created.tween;
+}
+
+Tween DoPunch(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
+              const glm::vec3& punch, float duration, int vibrato, float elasticity, const Object* target) {
+    TweenSystem::Created created = Make<glm::vec3>(TweenKind::PunchVector3, std::move(getter),
+                                                   std::move(setter), punch, duration, target);
+    created.record.count = Detail::PunchSwings(vibrato, duration);
+    created.record.power = std::clamp(elasticity, 0.0f, 1.0f);
     return created.tween;
 }
 

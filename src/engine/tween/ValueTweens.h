@@ -12,6 +12,8 @@
 //   update. DoValue takes its start value instead of a getter.
 // - DoFade is DoFloat for alphas: the value written stays within [0, 1] even with overshooting
 //   eases.
+// - DoPunch swings a vec3 value (the scale or rotation of a UI element) as DoPunchScale swings a
+//   transform's scale, and comes back exactly to the start value.
 #pragma once
 
 #include "engine/tween/Tween.h"
@@ -36,5 +38,8 @@ Tween DoVector4(std::function<glm::vec4()> getter, std::function<void(glm::vec4)
                 float duration, const Object* target = nullptr);
 Tween DoFade(std::function<float()> getter, std::function<void(float)> setter, float to, float duration,
              const Object* target = nullptr);
+Tween DoPunch(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
+              const glm::vec3& punch, float duration, int vibrato = 10, float elasticity = 1.0f,
+              const Object* target = nullptr);
 
 } // namespace Engine

@@ -399,15 +399,21 @@ TEST_F(TweenTest, PunchesComeBackExactlyToTheStart) {
         punched.SetLocalScale(startScale);
         Tween position = DoPunchPosition(punched, {0.5f, 0.25f, 0}, 0.5f, 10, 1);
         Tween scale = DoPunchScale(punched, glm::vec3(0.1f), 0.25f, 5, 1);
+        glm::vec3 uiScale = startScale; // a UI element's scale, reached through a getter and a setter
+        Tween value =
+            DoPunch([&] { return uiScale; }, [&](glm::vec3 v) { uiScale = v; }, glm::vec3(0.1f), 0.25f, 1, 1);
         for (int i = 0; i < 7; ++i) {
             caseWorld.Step(kFrame);
         }
         ASSERT_NE(punched.LocalPosition(), startPosition);
         ASSERT_NE(punched.LocalScale(), startScale);
+        ASSERT_NE(uiScale, startScale);
         ending(position, caseWorld);
         ending(scale, caseWorld);
+        ending(value, caseWorld);
         EXPECT_EQ(punched.LocalPosition(), startPosition);
         EXPECT_EQ(punched.LocalScale(), startScale);
+        EXPECT_EQ(uiScale, startScale);
     }
 }
 
