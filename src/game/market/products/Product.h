@@ -19,8 +19,8 @@ public:
     double BaseValueMultiplier() const override { return data->BaseValueMultiplier(); }
     // The id of the product's section; empty when the data names none.
     const std::string& MarketSectionId() const override;
-    // The name term as authored: the game has no run-time localization table to translate it yet.
-    std::string Name() const override { return data->NameTerm(); }
+    // The name term translated into the current language (the term itself without a table).
+    std::string Name() const override;
     bool Unlocked() const override { return unlocked; }
     const std::string& Icon() const override { return data->Icon(); }
 
