@@ -4,12 +4,13 @@
 //
 //     DoMove(transform, {0, 2, 0}, 0.5f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
 //     DoPunchScale(label.GetTransform(), glm::vec3(0.1f), 0.25f, 1, 1).SetTarget(label);
-//     co_await DoJump(root, seat, 0, 1, 0.5f).Awaiter();
+//     co_await DoJump(root, seatPosition, 0, 1, 0.5f).Awaiter();
 //
 // Design decisions:
 // - The handle owns nothing. Once its tween is killed (by hand, by target, because it completed, or
 //   because its target was destroyed) every call on the handle is a harmless no-op and IsActive()
-//   is false; an id is never reused for another tween. A handle must not outlive its World.
+//   is false. Ids carry a generation, so a recycled record does not answer to an old handle. A
+//   handle must not outlive its World.
 // - Settings take effect whenever they are made before the tween's first update; the start value is
 //   read at that first update (after the delay), so SetRelative, SetDelay and SetEase chained right
 //   after creation always apply. Loops and delay of a tween must be set before it is added to a
@@ -37,8 +38,6 @@ class Transform;
 class TweenSystem;
 
 enum class LoopType : std::uint8_t { Restart, Yoyo, Incremental };
-
-class Tween;
 
 // The condition behind Tween::Awaiter: the tween completed or is gone.
 struct TweenFinished {

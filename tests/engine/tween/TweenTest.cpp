@@ -56,61 +56,61 @@ TEST_F(TweenTest, CompletesOnTheFrameThatReachesItsDurationWhateverTheFrameTime)
 
 struct EndCase {
     const char* name;
-    std::function<void(Transform& transform, Transform& parent)> play; // starts the tweens
+    std::function<void(Transform&)> play; // starts the tweens on a child of a moved, scaled parent
     std::function<glm::vec3(const Transform&)> read;
     glm::vec3 expected;
 };
 
 const EndCase kEndCases[] = {
     {"world move under a moved, scaled parent",
-     [](Transform& t, Transform&) {
+     [](Transform& t) {
          DoMove(t, {3, 4, 5}, 1);
      },
      [](const Transform& t) { return t.Position(); },
      {3, 4, 5}},
     {"local move",
-     [](Transform& t, Transform&) {
+     [](Transform& t) {
          DoLocalMove(t, {3, 4, 5}, 1);
      },
      [](const Transform& t) { return t.LocalPosition(); },
      {3, 4, 5}},
     {"relative local move",
-     [](Transform& t, Transform&) {
+     [](Transform& t) {
          DoLocalMove(t, {1, -1, 2}, 1).SetRelative();
      },
      [](const Transform& t) { return t.LocalPosition(); },
      {2, 0, 3}},
     {"axis moves run side by side",
-     [](Transform& t, Transform&) {
+     [](Transform& t) {
          DoLocalMoveX(t, 7, 1);
          DoLocalMoveY(t, -2, 0.5f);
      },
      [](const Transform& t) { return t.LocalPosition(); },
      {7, -2, 1}},
     {"delayed move",
-     [](Transform& t, Transform&) {
+     [](Transform& t) {
          DoLocalMove(t, {0, 0, 0}, 0.5f).SetDelay(0.5f);
      },
      [](const Transform& t) { return t.LocalPosition(); },
      {0, 0, 0}},
     {"jump",
-     [](Transform& t, Transform&) {
+     [](Transform& t) {
          DoLocalJump(t, {5, 1, 1}, 2, 3, 1);
      },
      [](const Transform& t) { return t.LocalPosition(); },
      {5, 1, 1}},
     {"uniform scale",
-     [](Transform& t, Transform&) { DoScale(t, 2.5f, 1); },
+     [](Transform& t) { DoScale(t, 2.5f, 1); },
      [](const Transform& t) { return t.LocalScale(); },
      {2.5f, 2.5f, 2.5f}},
     {"relative scale",
-     [](Transform& t, Transform&) {
+     [](Transform& t) {
          DoScale(t, {1, 0, -0.5f}, 1).SetRelative();
      },
      [](const Transform& t) { return t.LocalScale(); },
      {2, 1, 0.5f}},
     {"custom curve",
-     [](Transform& t, Transform&) { DoLocalMoveZ(t, 9, 1).SetEase([](float p) { return p * p; }); },
+     [](Transform& t) { DoLocalMoveZ(t, 9, 1).SetEase([](float p) { return p * p; }); },
      [](const Transform& t) { return t.LocalPosition(); },
      {1, 1, 9}},
 };
@@ -123,7 +123,7 @@ TEST_F(TweenTest, TransformTweensLandOnTheirEndValues) {
         parent.GetTransform().SetLocalScale(glm::vec3(2));
         SceneObject& child = caseWorld.CreateObject("Child", &parent);
         child.GetTransform().SetLocalPosition({1, 1, 1});
-        c.play(child.GetTransform(), parent.GetTransform());
+        c.play(child.GetTransform());
         for (int i = 0; i < 60; ++i) {
             caseWorld.Step(kFrame);
         }
