@@ -214,8 +214,8 @@ void RegisterGameContentTypes(TypeRegistry& registry) {
     RegisterEconomy(registry);
     RegisterServices(registry);
     Market::RegisterMarketGoods(registry);
-    Market::RegisterMarketSections(registry);
     Market::Customers::RegisterCustomerContentTypes(registry);
+    Market::RegisterMarketSections(registry);
 }
 
 } // namespace Larkspur

@@ -3,8 +3,10 @@
 #include "engine/content/TypeRegistry.h"
 #include "game/analytics/EventAnalytics.h"
 #include "game/analytics/EventAnalyticsStartup.h"
+#include "game/debugutils/UnlockSectionsDebugAction.h"
 #include "game/foundation/Localization.h"
 #include "game/market/MarketLevel.h"
+#include "game/market/MarketSection.h"
 #include "game/market/MarketSectionData.h"
 #include "game/market/MarketSectionLocators.h"
 #include "game/market/offlinerewards/OfflineRewardsService.h"
@@ -38,6 +40,19 @@ void RegisterMarketSections(TypeRegistry& registry) {
     registry.AddComponent<MarketLevel>("MarketLevel", [](TypeDescription<MarketLevel>& d) {
         d.Field("sectionData", &MarketLevel::sectionData).Required();
     });
+    // Needs the customers' types registered first (their section settings are a field).
+    registry.AddComponent<MarketSection>("MarketSection", [](TypeDescription<MarketSection>& d) {
+        d.Field("sectionNameTerm", &MarketSection::sectionNameTerm);
+        d.Field("customerSectionSettings", &MarketSection::customerSectionSettings);
+        d.Field("locators", &MarketSection::locators).Required();
+        d.Field("activeWhenUnlocked", &MarketSection::activeWhenUnlocked);
+        d.Field("activeWhenLocked", &MarketSection::activeWhenLocked);
+        d.Action("Unlock", &MarketSection::Unlock);
+    });
+    registry.AddComponent<DebugUtils::UnlockSectionsDebugAction>(
+        "UnlockSectionsDebugAction", [](TypeDescription<DebugUtils::UnlockSectionsDebugAction>& d) {
+            d.Action("UnlockSections", &DebugUtils::UnlockSectionsDebugAction::UnlockSections);
+        });
     registry.AddComponent<Triggers::SectionTrigger>("SectionTrigger",
                                                     [](TypeDescription<Triggers::SectionTrigger>&) {});
     registry.AddComponent<Triggers::PlayerSectionObserver>(

@@ -1,0 +1,14 @@
+// Tester shortcut: unlocks every market section of the scene (each newly unlocked one sends its
+// analytics event; unlocked ones ignore it).
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace Larkspur::DebugUtils {
+
+class UnlockSectionsDebugAction : public Engine::Component {
+public:
+    void UnlockSections();
+};
+
+} // namespace Larkspur::DebugUtils
