@@ -33,6 +33,14 @@ int RunCommandLine(int argc, char** argv) {
     runCommand
         ->add_option("--add-levels", run.addLevels, "Raise the player level this many times (debug action).")
         ->check(CLI::Range(0, 1000));
+    runCommand->add_flag(
+        "--autoplay", run.autoplay,
+        "Play like a sensible player and print a timeline of level-ups, unlocks and purchases.");
+    runCommand->add_flag("--unlock-sections", run.unlockSections,
+                         "Unlock every market section (debug action).");
+    runCommand
+        ->add_option("--away", run.away, "With --dev: start as though the player had been away S seconds.")
+        ->check(CLI::Range(0.0, 1e8));
 
     CLI::App* saveCommand = app.add_subcommand("save", "Inspect or wipe the save file.");
     saveCommand->require_subcommand(1);

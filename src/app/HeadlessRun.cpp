@@ -1,15 +1,21 @@
 #include "app/HeadlessRun.h"
 
 #include "app/AppEnvironment.h"
+#include "app/Autoplayer.h"
 #include "app/GameContent.h"
+#include "app/MarketTally.h"
+#include "app/PlainText.h"
 #include "engine/World.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "game/debugutils/AddLevelDebugAction.h"
 #include "game/debugutils/AddMoneyDebugAction.h"
+#include "game/debugutils/UnlockSectionsDebugAction.h"
 #include "game/economy/PlayerLevel.h"
 #include "game/economy/PlayerResources.h"
 #include "game/economy/Statistics.h"
 #include "game/economy/boosters/PopupBoostersService.h"
+#include "game/foundation/Localization.h"
 #include "game/persistence/PersistenceService.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -67,9 +73,18 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
             << (problems.size() == 1 ? " problem" : " problems") << "; the game does not start\n";
         return 3;
     }
+    if (options.away && options.realtime) {
+        throw UsageError("--away moves the simulated clocks; it cannot be combined with --realtime");
+    }
+    if (options.away && !options.dev) {
+        throw UsageError("--away is a development option; add --dev");
+    }
     AppEnvironment environment = AppEnvironment::Open(options.dataDir);
 
     Platform::Headless::SimulatedClocks simulated;
+    if (options.away) {
+        simulated.Advance(*options.away); // both the boot clock and the wall clock moved on
+    }
     Engine::SystemBootClock systemBoot;
     Engine::SystemWallClock systemWall;
     Engine::Platform platform;
@@ -91,6 +106,18 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
         }
         return 3;
     }
+    Localization::GetInstance()->SetTable(content.Database().FindLocalization("en"));
+    auto& navigation = world.GetSystem<Engine::NavigationSystem>();
+    if (!navigation.CollectSceneSource().floors.empty() && !navigation.BuildFromScene()) {
+        err << "larkspur: the navigation mesh of the market could not be built\n";
+        return 3;
+    }
+    MarketTally tally(world);
+    if (options.unlockSections) {
+        if (auto* action = world.FindObjectOfType<DebugUtils::UnlockSectionsDebugAction>()) {
+            action->UnlockSections();
+        }
+    }
     if (options.addMoney) {
         if (auto* action = world.FindObjectOfType<DebugUtils::AddMoneyDebugAction>()) {
             action->AddMoney(*options.addMoney);
@@ -102,12 +129,20 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
         }
     }
 
+    std::optional<Autoplayer> autoplayer;
+    if (options.autoplay) {
+        out << "Timeline:\n";
+        autoplayer.emplace(world, out);
+    }
     const auto frames = static_cast<std::int64_t>(options.seconds * FramesPerSecond + 0.5);
     const auto wallStart = std::chrono::steady_clock::now();
     std::int64_t frame = 0;
     for (; frame < frames && !stopRequested; ++frame) {
         world.Step(FrameTime);
         simulated.Advance(FrameTime);
+        if (autoplayer) {
+            autoplayer->Update();
+        }
         if (options.realtime) {
             std::this_thread::sleep_until(wallStart + std::chrono::duration<double>((frame + 1) * FrameTime));
         }
@@ -126,7 +161,7 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
                        static_cast<double>(frame) / FramesPerSecond, frame, wallSeconds,
                        stopRequested ? ", stopped by a signal" : "");
     out << fmt::format("  money:     {} ({})\n", resources->Money().Value(),
-                       resources->TryGetFormattedMoney());
+                       PlainMoney(resources->Money().Value()));
     const auto* level = Economy::PlayerLevel::GetInstance();
     const auto* statistics = Economy::Statistics::GetInstance();
     const double next = level->NextLevelMoney().Value();
@@ -143,6 +178,7 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
                            booster->FreeBoosterActivated ? "free activation used"
                                                          : "free activation available");
     }
+    tally.Print(out);
     out << fmt::format("  save file: {}\n", (environment.dataFolder / "Larkspur.dat").string());
     return 0;
 }

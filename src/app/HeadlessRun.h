@@ -17,6 +17,10 @@ struct HeadlessRunOptions {
     bool dev = false;
     std::optional<int> addMoney;
     std::optional<int> addLevels;
+    bool autoplay = false;
+    bool unlockSections = false;
+    // Development: start as though the player had been away this long since the last save.
+    std::optional<double> away;
 };
 
 // Returns the process exit code: 3 when the content is broken (each problem is printed to err). SIGINT and

@@ -1,0 +1,27 @@
+#include "app/MarketTally.h"
+
+#include "app/PlainText.h"
+#include "engine/World.h"
+#include "game/market/cashdesks/CashDesk.h"
+
+#include <fmt/format.h>
+#include <ostream>
+
+namespace Larkspur::App {
+
+MarketTally::MarketTally(Engine::World& world) {
+    for (Market::CashDesks::CashDesk* desk : world.FindObjectsOfType<Market::CashDesks::CashDesk>(true)) {
+        subscriptions_.push_back(
+            desk->ServiceFinished.Subscribe([this](Market::CashDesks::CashDesk&, double earned) {
+                ++served_;
+                salesMoney_ += earned;
+            }));
+    }
+}
+
+void MarketTally::Print(std::ostream& out) const {
+    out << fmt::format("  customers: {} spawned, {} served, {} resigned\n", spawned_, served_, resigned_);
+    out << fmt::format("  sales:     {} for {}\n", served_, PlainMoney(salesMoney_));
+}
+
+} // namespace Larkspur::App
