@@ -36,6 +36,17 @@ std::shared_ptr<ConstValueData> Constant(double value) {
     return curve;
 }
 
+// value at level 0, fromLevel1 at every level above.
+std::shared_ptr<ConstValueData> Stepped(double value, double fromLevel1) {
+    auto curve = Constant(value);
+    Upgrades::Values::UpgradedValueSetting levelOne;
+    levelOne.level = 1;
+    levelOne.overrideValue = true;
+    levelOne.value = fromLevel1;
+    curve->customLevelSettings.push_back(levelOne);
+    return curve;
+}
+
 Upgrades::UpgradeDataSelector Selector(const std::string& id, std::shared_ptr<ConstValueData> value) {
     auto data = std::make_shared<Upgrades::UpgradeData>();
     data->id = id;
@@ -115,14 +126,14 @@ CustomerTestMarket::CustomerTestMarket(const MarketOptions& options) {
     }
 
     const std::string sectionId = "MarketSectionData_test-section";
-    speedCurve = Constant(options.speed);
-    customerCountCurve = Constant(options.customerCount);
     sectionData = std::make_shared<MarketSectionData>();
     sectionData->id = sectionId;
     sectionData->isUnlockedAutomatically = true;
     sectionData->earningsUpgrade = Selector("UpgradeData_test-earnings", Constant(1));
-    sectionData->speedUpgrade = Selector("UpgradeData_test-speed", speedCurve);
-    sectionData->customerCountUpgrade = Selector("UpgradeData_test-customers", customerCountCurve);
+    sectionData->speedUpgrade =
+        Selector("UpgradeData_test-speed", Stepped(options.speed, options.speedFromLevel1));
+    sectionData->customerCountUpgrade = Selector(
+        "UpgradeData_test-customers", Stepped(options.customerCount, options.customerCountFromLevel1));
 
     // Products of the section, before the section asks for its provider.
     auto settings = std::make_shared<Products::ProductDataSettings>();

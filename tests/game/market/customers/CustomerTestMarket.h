@@ -112,8 +112,11 @@ struct MarketOptions {
     bool desksUnlocked = true;
     float serviceTime = 1;
     float interactionTime = 0.5f;
+    // The section's speed and customer-count values at level 0, and at level 1 and above.
     double speed = 1;
+    double speedFromLevel1 = 1;
     double customerCount = 3;
+    double customerCountFromLevel1 = 3;
     // The section's products, all unlocked, by their price multipliers.
     std::vector<double> products{1, 2};
 };
@@ -157,10 +160,6 @@ public:
         return -1;
     }
 
-    // Upgrade values, changeable while the game runs.
-    void SetSpeedValue(double value) { speedCurve->value = value; }
-    void SetCustomerCountValue(double value) { customerCountCurve->value = value; }
-
     double Money();
     const std::vector<Products::IProduct*>& SectionProducts();
     std::vector<Interactions::DefaultInteraction*> shelves;
@@ -174,8 +173,6 @@ public:
 private:
     Larkspur::Testing::GameWorld game;
     TestSection* section = nullptr;
-    std::shared_ptr<Upgrades::Values::ConstValueData> speedCurve;
-    std::shared_ptr<Upgrades::Values::ConstValueData> customerCountCurve;
     std::shared_ptr<MarketSectionData> sectionData;
 };
 
