@@ -216,7 +216,7 @@ TEST_F(CustomerSpawnerTest, WithoutTemplatesEveryAttemptLogsAnErrorAndSpawnsNobo
     for (const Engine::LogEntry& entry : market->Log().Entries()) {
         if (entry.level == Engine::LogLevel::Error && entry.message == CustomerSpawner::NoCustomersMessage) {
             ++attempts;
-            EXPECT_EQ(entry.context, "Section/Spawner");
+            EXPECT_EQ(entry.context, "Market/Section/Spawner");
         }
     }
     // In the first frame and then every second (give or take a frame of float rounding): the timer

@@ -5,8 +5,7 @@
 #include "game/GameScene.h"
 #include "game/economy/PlayerResources.h"
 #include "game/foundation/Locator.h"
-#include "game/market/MarketSectionUpgrades.h"
-#include "game/market/SectionObject.h"
+#include "game/market/MarketLevel.h"
 #include "game/market/cashdesks/CashQueue.h"
 #include "game/market/customers/CustomerClickBonusHandler.h"
 #include "game/market/customers/CustomerHeldItem.h"
@@ -80,31 +79,6 @@ void AddHeldItem(Engine::World& world, Engine::SceneObject& model, const std::st
 
 } // namespace
 
-void TestSection::Setup(std::shared_ptr<MarketSectionData> sectionData) {
-    data = std::move(sectionData);
-    upgrades = std::make_unique<MarketSectionUpgrades>(*data, *Upgrades::UpgradeService::GetInstance());
-    productProvider =
-        std::make_unique<Products::ProductProvider>(data->Id(), *Products::ProductService::GetInstance());
-    points = std::make_unique<Interactions::InteractionPointsCollection>(GetSceneObject());
-    sectionObjects = GetSceneObject().GetComponentsInChildren<Market::SectionObject>(true);
-    cashDesks = GetSceneObject().GetComponentsInChildren<CashDesks::CashDesk>(true);
-    for (std::size_t i = 0; i < cashDesks.size(); ++i) {
-        cashDesks[i]->Initialize(data->cashDesks.at(i));
-    }
-    unlockState.Initialize(data->Id(), true);
-}
-
-CashDesks::CashDesk* TestSection::GetLeastCrowdedCashDesk() {
-    CashDesks::CashDesk* best = nullptr;
-    for (CashDesks::CashDesk* desk : cashDesks) {
-        if (desk->Unlocked().Value() && desk->ClientsCount() < desk->MaxClientsCount() &&
-            (!best || desk->ClientsCount() < best->ClientsCount())) {
-            best = desk;
-        }
-    }
-    return best;
-}
-
 MarketOptions EatingMarket() {
     MarketOptions options;
     options.settings.behaviorType = CustomerBehaviorType::InteractWithProductAfterCashDesk;
@@ -149,9 +123,13 @@ CustomerTestMarket::CustomerTestMarket(const MarketOptions& options) {
     productsObject.AddComponent<Products::ProductService>().settings = settings;
     productsObject.SetActive(true);
 
-    Engine::SceneObject& sectionObject = world.CreateObject("Section");
-    section = &sectionObject.AddComponent<TestSection>();
-    section->settings = options.settings;
+    // The section builds itself when its object becomes active, once everything below it exists.
+    Engine::SceneObject& level = world.CreateObject("Market");
+    level.AddComponent<MarketLevel>().sectionData = sectionData;
+    Engine::SceneObject& sectionObject = world.CreateObject("Section", &level);
+    sectionObject.SetActive(false);
+    section = &sectionObject.AddComponent<MarketSection>();
+    section->customerSectionSettings = options.settings;
     Engine::SceneObject& locators = world.CreateObject("Locators", &sectionObject);
     section->locators.interactionPointsWaitLocator =
         &PointAt(world, locators, "InteractionWait", InteractionWait);
@@ -207,7 +185,7 @@ CustomerTestMarket::CustomerTestMarket(const MarketOptions& options) {
         desks.push_back(&desk);
     }
 
-    section->Setup(sectionData);
+    sectionObject.SetActive(true);
 }
 
 Customer& CustomerTestMarket::AddCustomer(const glm::vec3& position, Engine::SceneObject* parent,

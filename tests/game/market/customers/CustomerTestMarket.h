@@ -1,6 +1,6 @@
 // A small market for customer tests, built in code: the game's services, a 30 x 30 m navigation
-// floor, one section stand-in (TestSection) with its four locators, shelves or seats, cash desks and
-// products, and customers assembled in code the way a customer template assembles them (agent,
+// floor, one real MarketSection (below its MarketLevel) with its four locators, shelves or seats,
+// cash desks and products, and customers assembled in code the way a customer template assembles them (agent,
 // customer, three behaviours, speed modifier, tap bonus, a recording animation controller and three
 // held items). Tests step it at a fixed 1/60 s with bounded loops.
 //
@@ -15,7 +15,7 @@
 
 #include "engine/World.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "game/market/IMarketSection.h"
+#include "game/market/MarketSection.h"
 #include "game/market/MarketSectionData.h"
 #include "game/market/cashdesks/CashDesk.h"
 #include "game/market/customers/Customer.h"
@@ -23,7 +23,6 @@
 #include "game/market/customers/ICustomerAnimationController.h"
 #include "game/market/customers/interactions/InteractionPointsCollection.h"
 #include "game/market/products/IProduct.h"
-#include "game/market/unlocking/UnlockUpgradeData.h"
 #include "game/support/GameWorld.h"
 #include "game/upgrades/values/UpgradedValueData.h"
 
@@ -63,46 +62,6 @@ public:
     void SetDefaultHandsState() override { calls.emplace_back("hands:default"); }
 };
 
-// The section component's stand-in: IMarketSection over data built in code, with the interaction
-// points, desks and the least-crowded-desk rule of the real section.
-class TestSection : public Engine::Component, public IMarketSection {
-public:
-    MarketSectionLocators locators;
-    Customers::CustomerSectionSettings settings;
-
-    // Upgrades, product provider, interaction points, desks below (initialized with the data's desk
-    // entries), unlock state.
-    void Setup(std::shared_ptr<MarketSectionData> sectionData);
-
-    const std::string& SectionId() const override { return data->Id(); }
-    std::string SectionName() const override { return data->Id(); }
-    Orlo::Modules::ReferenceVariables::DoubleVariable& PriceMultiplier() override {
-        return data->priceMultiplier;
-    }
-    const MarketSectionLocators& Locators() const override { return locators; }
-    MarketSectionUpgrades& Upgrades() override { return *upgrades; }
-    Products::IProductProvider& ProductProvider() override { return *productProvider; }
-    const Customers::CustomerSectionSettings& CustomerSectionSettings() const override { return settings; }
-    const std::vector<CashDesks::CashDesk*>& CashDesks() const override { return cashDesks; }
-    const std::vector<SectionObject*>& SectionObjects() const override { return sectionObjects; }
-    Interactions::InteractionPointsCollection& InteractionPoints() override { return *points; }
-    CashDesks::CashDesk* GetLeastCrowdedCashDesk() override;
-    const Unlocking::UnlockSettings& GetUnlockSettings() const override { return data->unlockSettings; }
-    const Engine::IReadOnlyReactiveProperty<bool>& Unlocked() const override {
-        return unlockState.Unlocked();
-    }
-    void Unlock() override { unlockState.Unlock(); }
-
-private:
-    std::shared_ptr<MarketSectionData> data;
-    std::unique_ptr<MarketSectionUpgrades> upgrades;
-    std::unique_ptr<Products::IProductProvider> productProvider;
-    std::unique_ptr<Interactions::InteractionPointsCollection> points;
-    std::vector<CashDesks::CashDesk*> cashDesks;
-    std::vector<SectionObject*> sectionObjects;
-    Unlocking::UnlockState unlockState;
-};
-
 struct MarketOptions {
     Customers::CustomerSectionSettings settings;
     int shelves = 2;
@@ -137,7 +96,7 @@ public:
 
     Engine::World& World() { return game.World(); }
     Engine::Log& Log() { return game.Log(); }
-    TestSection& Section() { return *section; }
+    MarketSection& Section() { return *section; }
     Engine::SceneObject& SectionObject() { return section->GetSceneObject(); }
 
     // A customer assembled in code below parent (the section by default), its agent walking at
@@ -172,7 +131,7 @@ public:
 
 private:
     Larkspur::Testing::GameWorld game;
-    TestSection* section = nullptr;
+    MarketSection* section = nullptr;
     std::shared_ptr<MarketSectionData> sectionData;
 };
 
