@@ -3,6 +3,8 @@
 #include "app/PlainText.h"
 #include "engine/World.h"
 #include "game/market/cashdesks/CashDesk.h"
+#include "game/market/customers/Customer.h"
+#include "game/market/customers/CustomerSpawner.h"
 
 #include <fmt/format.h>
 #include <ostream>

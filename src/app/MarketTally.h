@@ -2,6 +2,7 @@
 // and resigned, sales and the money they brought.
 #pragma once
 
+#include "engine/core/Object.h"
 #include "engine/core/Subscription.h"
 
 #include <iosfwd>
@@ -9,6 +10,10 @@
 
 namespace Engine {
 class World;
+}
+
+namespace Larkspur::Market::Customers {
+class Customer;
 }
 
 namespace Larkspur::App {
@@ -25,7 +30,11 @@ public:
     double SalesMoney() const { return salesMoney_; }
 
 private:
+    void Watch(Market::Customers::Customer& customer);
+
     std::vector<Engine::Subscription> subscriptions_;
+    // Customers alive with their resignation watch; pruned of the gone ones as it grows.
+    std::vector<std::pair<Engine::Ref<Market::Customers::Customer>, Engine::Subscription>> customers_;
     long spawned_ = 0;
     long served_ = 0;
     long resigned_ = 0;

@@ -87,6 +87,7 @@ void CustomerSpawner::SpawnCustomer() {
         return;
     }
     customers.emplace_back(customer);
+    CustomerSpawned.Raise(*customer);
 }
 
 } // namespace Larkspur::Market::Customers

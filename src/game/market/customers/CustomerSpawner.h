@@ -26,6 +26,7 @@
 // Per frame the spawner allocates nothing; spawning and forgetting customers aside.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "game/foundation/Locator.h"
@@ -58,6 +59,9 @@ public:
     float minCustomerSpawnDelay = 1;
     float maxCustomerSpawnDelay = 5;
     Engine::Ref<LineLocator> spawnLocator;
+
+    // Raised for each customer created, once it is initialized with its section.
+    Engine::Event<Customer&> CustomerSpawned;
 
     // The customers this spawner created that still exist, oldest first.
     const std::vector<Engine::Ref<Customer>>& Customers() const { return customers; }
