@@ -1,0 +1,118 @@
+// The whole shipped market at full crowd: every section unlocked, every customer-count upgrade at
+// its highest level, stepped at 60 frames per simulated second. Reports the frame cost, its
+// navigation share (the crowd step alone, measured on the same state), the cost per customer and
+// the allocations per frame.
+#include "AllocationCounter.h"
+#include "app/GameContent.h"
+#include "engine/World.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/platform/Clocks.h"
+#include "engine/platform/FilePreferenceStore.h"
+#include "game/debugutils/UnlockSectionsDebugAction.h"
+#include "game/market/MarketSectionService.h"
+#include "game/market/customers/Customer.h"
+#include "game/market/customers/CustomerSpawner.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+constexpr float FrameTime = 1.0f / 60;
+
+struct FullMarket {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("larkspur-market-bench-" + std::to_string(::getpid()));
+    Engine::FakeBootClock boot;
+    Engine::FakeWallClock wall;
+    std::unique_ptr<Engine::FilePreferenceStore> preferences;
+    Larkspur::App::GameContent content;
+    std::unique_ptr<Engine::World> world;
+    std::string problem;
+
+    FullMarket() {
+        std::filesystem::create_directories(folder);
+        preferences = std::make_unique<Engine::FilePreferenceStore>(folder / "preferences.json");
+        if (!content.Load(Larkspur::App::GameContent::ResolveFolder({})).empty()) {
+            problem = "the shipped content has problems";
+            return;
+        }
+        Engine::Platform platform{&boot, &wall, preferences.get(), folder};
+        world = std::make_unique<Engine::World>(platform);
+        world->GetLog().SetEcho(false);
+        world->GetLog().SetCapture(false);
+        Engine::Content::LoadScene(*world, content.Database(), Larkspur::App::GameContent::SceneFile);
+        auto& navigation = world->GetSystem<Engine::NavigationSystem>();
+        if (navigation.CollectSceneSource().floors.empty() || !navigation.BuildFromScene()) {
+            problem = "the shipped scene has no market to walk in";
+            return;
+        }
+        if (auto* unlock = world->FindObjectOfType<Larkspur::DebugUtils::UnlockSectionsDebugAction>()) {
+            unlock->UnlockSections();
+        }
+        for (auto* section : Larkspur::Market::MarketSectionService::GetInstance()->Entities()) {
+            auto& count = section->Upgrades().CustomerCountUpgrade();
+            count.Level().SetValue(std::min(count.MaxLevel(), 1000));
+        }
+        // Fill the market: two simulated minutes.
+        for (int i = 0; i < 120 * 60; ++i) {
+            world->Step(FrameTime);
+        }
+    }
+    ~FullMarket() {
+        world.reset();
+        std::filesystem::remove_all(folder);
+    }
+    std::size_t Customers() const {
+        return world->FindObjectsOfType<Larkspur::Market::Customers::Customer>().size();
+    }
+};
+
+FullMarket& Market() {
+    static FullMarket market;
+    return market;
+}
+
+void BM_FullMarketFrame(benchmark::State& state) {
+    FullMarket& market = Market();
+    if (!market.problem.empty()) {
+        state.SkipWithError(market.problem.c_str());
+        return;
+    }
+    const std::uint64_t before = Larkspur::Bench::AllocationCount();
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        market.world->Step(FrameTime);
+        ++frames;
+    }
+    const double customers = static_cast<double>(market.Customers());
+    state.counters["customers"] = customers;
+    state.counters["allocs/frame"] =
+        static_cast<double>(Larkspur::Bench::AllocationCount() - before) / static_cast<double>(frames);
+    state.counters["sim_s_per_wall_s"] =
+        benchmark::Counter(static_cast<double>(frames) * FrameTime, benchmark::Counter::kIsRate);
+    state.counters["per_customer_us"] =
+        benchmark::Counter(customers > 0 ? static_cast<double>(frames) / customers : 0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FullMarketFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The crowd step alone on the same market, for the navigation share of a frame.
+void BM_FullMarketNavigationOnly(benchmark::State& state) {
+    FullMarket& market = Market();
+    if (!market.problem.empty()) {
+        state.SkipWithError(market.problem.c_str());
+        return;
+    }
+    auto& navigation = market.world->GetSystem<Engine::NavigationSystem>();
+    for (auto _ : state) {
+        navigation.Step(*market.world);
+    }
+    state.counters["customers"] = static_cast<double>(market.Customers());
+}
+BENCHMARK(BM_FullMarketNavigationOnly)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+} // namespace
