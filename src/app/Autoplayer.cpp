@@ -98,10 +98,10 @@ void Autoplayer::CollectRewards() {
         auto& offline = *Market::OfflineRewards::OfflineRewardsService::GetInstance();
         if (offline.IsEligibleForReward()) {
             const double reward = offline.GetOfflineReward();
+            const float away = offline.OfflineTime();
             Resources().EarnMoney(reward);
             offline.ClearOfflineRewardTimer();
-            Note(fmt::format("collected the offline reward of {} for {:.0f} s away", PlainMoney(reward),
-                             offline.OfflineTime()));
+            Note(fmt::format("collected the offline reward of {} for {:.0f} s away", PlainMoney(reward), away));
         }
     }
     auto& popups = *Economy::Boosters::PopupBoostersService::GetInstance();
