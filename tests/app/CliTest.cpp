@@ -139,6 +139,8 @@ TEST_F(CliTest, BadArgumentsGetAMessageNotACrash) {
         "save",
         "",
         "run --headless --data-dir /proc/forbidden/place",
+        "run --headless --away 50",
+        "run --headless --dev --realtime --away 50",
     };
     for (const auto& arguments : cases) {
         const Result result = Run(arguments);
