@@ -19,6 +19,20 @@ MarketTally::MarketTally(Engine::World& world) {
                 salesMoney_ += earned;
             }));
     }
+    for (auto* spawner : world.FindObjectsOfType<Market::Customers::CustomerSpawner>(true)) {
+        subscriptions_.push_back(
+            spawner->CustomerSpawned.Subscribe([this](Market::Customers::Customer& customer) {
+                ++spawned_;
+                Watch(customer);
+            }));
+    }
+}
+
+void MarketTally::Watch(Market::Customers::Customer& customer) {
+    if (customers_.size() >= 512) {
+        std::erase_if(customers_, [](const auto& entry) { return !entry.first; });
+    }
+    customers_.emplace_back(&customer, customer.Resigned.Subscribe([this] { ++resigned_; }));
 }
 
 void MarketTally::Print(std::ostream& out) const {
