@@ -1,4 +1,4 @@
-// The whole shipped market at full crowd: every section unlocked, every customer-count upgrade at
+// The whole shipped market at full crowd: every section and cash desk unlocked, every customer-count upgrade at
 // its highest level, stepped at 60 frames per simulated second. Reports the frame cost, its
 // navigation share (the crowd step alone, measured on the same state), the cost per customer and
 // the allocations per frame.
@@ -11,6 +11,7 @@
 #include "engine/platform/FilePreferenceStore.h"
 #include "game/debugutils/UnlockSectionsDebugAction.h"
 #include "game/market/MarketSectionService.h"
+#include "game/market/cashdesks/CashDesk.h"
 #include "game/market/customers/Customer.h"
 #include "game/market/customers/CustomerSpawner.h"
 
@@ -56,6 +57,9 @@ struct FullMarket {
         for (auto* section : Larkspur::Market::MarketSectionService::GetInstance()->Entities()) {
             auto& count = section->Upgrades().CustomerCountUpgrade();
             count.Level().SetValue(std::min(count.MaxLevel(), 1000));
+            for (auto* desk : section->CashDesks()) {
+                desk->Unlock();
+            }
         }
         // Fill the market: two simulated minutes.
         for (int i = 0; i < 120 * 60; ++i) {
