@@ -85,8 +85,8 @@ TEST_F(CliTest, HeadlessRunLeavesAnEncipheredSave) {
 }
 
 TEST_F(CliTest, MoneyAddedInOneRunIsTheBalanceOfTheNext) {
-    ASSERT_EQ(Play("--add-money 750").exitCode, 0);
-    const Result second = Play();
+    ASSERT_EQ(Play("--add-money 750", 0).exitCode, 0);
+    const Result second = Play("", 0); // no frames: the balance as loaded, before any sale
     EXPECT_NE(second.out.find("money:     750 "), std::string::npos) << second.out;
     EXPECT_EQ(DecipheredSave()["PlayerResourcesData"]["Money"], 750.0);
 }
