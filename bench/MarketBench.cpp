@@ -1,7 +1,7 @@
-// The whole shipped market at full crowd: every section and cash desk unlocked, every customer-count upgrade at
-// its highest level, stepped at 60 frames per simulated second. Reports the frame cost, its
-// navigation share (the crowd step alone, measured on the same state), the cost per customer and
-// the allocations per frame.
+// The whole shipped market at full crowd: every section and cash desk unlocked, every customer-count upgrade
+// at its highest level, stepped at 60 frames per simulated second. Reports the frame cost, its navigation
+// share (the crowd step alone, measured on the same state), the cost per customer and the allocations per
+// frame.
 #include "AllocationCounter.h"
 #include "app/GameContent.h"
 #include "engine/World.h"
@@ -86,12 +86,31 @@ void BM_FullMarketFrame(benchmark::State& state) {
         state.SkipWithError(market.problem.c_str());
         return;
     }
+    // Frames in which a customer was spawned allocate for the new customer; every other frame should
+    // allocate nothing, however many customers walk, queue and pay.
+    bool spawned = false;
+    std::vector<Engine::Subscription> watches;
+    for (auto* spawner :
+         market.world->FindObjectsOfType<Larkspur::Market::Customers::CustomerSpawner>(true)) {
+        watches.push_back(spawner->CustomerSpawned.Subscribe(
+            [&](Larkspur::Market::Customers::Customer&) { spawned = true; }));
+    }
     const std::uint64_t before = Larkspur::Bench::AllocationCount();
     std::uint64_t frames = 0;
+    std::uint64_t quietFrames = 0;
+    std::uint64_t quietAllocations = 0;
     for (auto _ : state) {
+        spawned = false;
+        const std::uint64_t frameStart = Larkspur::Bench::AllocationCount();
         market.world->Step(FrameTime);
         ++frames;
+        if (!spawned) {
+            ++quietFrames;
+            quietAllocations += Larkspur::Bench::AllocationCount() - frameStart;
+        }
     }
+    state.counters["allocs/frame_without_spawn"] =
+        quietFrames > 0 ? static_cast<double>(quietAllocations) / static_cast<double>(quietFrames) : 0;
     const double customers = static_cast<double>(market.Customers());
     state.counters["customers"] = customers;
     state.counters["allocs/frame"] =
