@@ -204,4 +204,12 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
     return const_cast<SceneObject*>(current);
 }
 
+void SetActiveAll(const std::vector<Ref<SceneObject>>& objects, bool active) {
+    for (const auto& object : objects) {
+        if (SceneObject* target = object.Get()) {
+            target->SetActive(active);
+        }
+    }
+}
+
 } // namespace Engine

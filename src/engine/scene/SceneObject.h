@@ -159,4 +159,8 @@ private:
     bool keepAcrossSceneChanges_ = false;
 };
 
+// Sets every object of the list that still exists active or inactive (lists of objects shown in
+// one state of something and hidden in the other).
+void SetActiveAll(const std::vector<Ref<SceneObject>>& objects, bool active);
+
 } // namespace Engine

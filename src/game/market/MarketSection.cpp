@@ -92,16 +92,8 @@ const Unlocking::UnlockSettings& MarketSection::GetUnlockSettings() const {
 
 void MarketSection::ResolveUnlockedState() {
     const bool unlocked = unlock.Unlocked().Value();
-    for (const auto& object : activeWhenLocked) {
-        if (object) {
-            object->SetActive(!unlocked);
-        }
-    }
-    for (const auto& object : activeWhenUnlocked) {
-        if (object) {
-            object->SetActive(unlocked);
-        }
-    }
+    Engine::SetActiveAll(activeWhenLocked, !unlocked);
+    Engine::SetActiveAll(activeWhenUnlocked, unlocked);
 }
 
 void MarketSection::Unlock() {

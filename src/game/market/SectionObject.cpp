@@ -36,16 +36,8 @@ void SectionObject::UnlockOnGameLoad() {
 
 void SectionObject::ResolveObjectState() {
     const bool isUnlocked = unlocked.Value();
-    for (const auto& object : activeWhenUnlocked) {
-        if (Engine::SceneObject* target = object.Get()) {
-            target->SetActive(isUnlocked);
-        }
-    }
-    for (const auto& object : activeWhenLocked) {
-        if (Engine::SceneObject* target = object.Get()) {
-            target->SetActive(!isUnlocked);
-        }
-    }
+    Engine::SetActiveAll(activeWhenUnlocked, isUnlocked);
+    Engine::SetActiveAll(activeWhenLocked, !isUnlocked);
 }
 
 } // namespace Larkspur::Market

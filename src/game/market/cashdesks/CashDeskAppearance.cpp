@@ -19,16 +19,8 @@ void CashDeskAppearance::OnDestroy() {
 }
 
 void CashDeskAppearance::Show(bool unlocked) {
-    for (const auto& object : showWhenLocked) {
-        if (Engine::SceneObject* target = object.Get()) {
-            target->SetActive(!unlocked);
-        }
-    }
-    for (const auto& object : showWhenUnlocked) {
-        if (Engine::SceneObject* target = object.Get()) {
-            target->SetActive(unlocked);
-        }
-    }
+    Engine::SetActiveAll(showWhenLocked, !unlocked);
+    Engine::SetActiveAll(showWhenUnlocked, unlocked);
 }
 
 } // namespace Larkspur::Market::CashDesks
