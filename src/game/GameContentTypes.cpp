@@ -28,10 +28,9 @@
 namespace Larkspur {
 namespace {
 
+using Engine::Content::NoFields;
 using Engine::Content::TypeDescription;
 using Engine::Content::TypeRegistry;
-
-template <class T> void NoFields(TypeDescription<T>&) {}
 
 template <class Variable> void DescribeVariable(TypeDescription<Variable>& d) {
     d.Field("isReferenced", &Variable::isReferenced);

@@ -37,6 +37,9 @@ namespace Engine::Content {
 
 template <class T> class TypeDescription;
 
+// The describe function of a registered type that has nothing to author.
+template <class T> void NoFields(TypeDescription<T>&) {}
+
 // Calls T::Describe; a registered type without one does not compile.
 template <class T> void DescribeType(TypeDescription<T>& description) {
     static_assert(

@@ -14,6 +14,7 @@
 
 namespace Larkspur::Market {
 
+using Engine::Content::NoFields;
 using Engine::Content::TypeDescription;
 using Engine::Content::TypeRegistry;
 
@@ -53,8 +54,7 @@ void RegisterMarketSections(TypeRegistry& registry) {
         "UnlockSectionsDebugAction", [](TypeDescription<DebugUtils::UnlockSectionsDebugAction>& d) {
             d.Action("UnlockSections", &DebugUtils::UnlockSectionsDebugAction::UnlockSections);
         });
-    registry.AddComponent<Triggers::SectionTrigger>("SectionTrigger",
-                                                    [](TypeDescription<Triggers::SectionTrigger>&) {});
+    registry.AddComponent<Triggers::SectionTrigger>("SectionTrigger", NoFields<Triggers::SectionTrigger>);
     registry.AddComponent<Triggers::PlayerSectionObserver>(
         "PlayerSectionObserver", [](TypeDescription<Triggers::PlayerSectionObserver>& d) {
             d.Field("initialSection", &Triggers::PlayerSectionObserver::initialSection);
@@ -72,13 +72,12 @@ void RegisterMarketSections(TypeRegistry& registry) {
             d.Field("settings", &OfflineRewardsService::settings).Required();
         });
 
-    registry.AddComponent<Analytics::EventAnalytics>("EventAnalytics",
-                                                     [](TypeDescription<Analytics::EventAnalytics>&) {});
-    registry.AddComponent<Analytics::EventAnalyticsStartup>(
-        "EventAnalyticsStartup", [](TypeDescription<Analytics::EventAnalyticsStartup>&) {});
+    registry.AddComponent<Analytics::EventAnalytics>("EventAnalytics", NoFields<Analytics::EventAnalytics>);
+    registry.AddComponent<Analytics::EventAnalyticsStartup>("EventAnalyticsStartup",
+                                                            NoFields<Analytics::EventAnalyticsStartup>);
     registry.AddComponent<Analytics::SecondaryAnalyticsStartup>(
-        "SecondaryAnalyticsStartup", [](TypeDescription<Analytics::SecondaryAnalyticsStartup>&) {});
-    registry.AddComponent<Localization>("Localization", [](TypeDescription<Localization>&) {});
+        "SecondaryAnalyticsStartup", NoFields<Analytics::SecondaryAnalyticsStartup>);
+    registry.AddComponent<Localization>("Localization", NoFields<Localization>);
 }
 
 } // namespace Larkspur::Market

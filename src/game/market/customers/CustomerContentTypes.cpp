@@ -21,10 +21,9 @@
 namespace Larkspur::Market::Customers {
 namespace {
 
+using Engine::Content::NoFields;
 using Engine::Content::TypeDescription;
 using Engine::Content::TypeRegistry;
-
-template <class T> void NoFields(TypeDescription<T>&) {}
 
 // Shared with the section component's registration, which may come first.
 void RegisterSectionSettings(TypeRegistry& registry) {
