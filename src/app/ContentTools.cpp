@@ -12,9 +12,7 @@ int ValidateContent(const std::optional<std::filesystem::path>& folder, std::ost
     GameContent content;
     const std::filesystem::path path = GameContent::ResolveFolder(folder);
     const auto problems = Engine::Content::ValidateContentFolder(path, content.Registry());
-    for (const auto& problem : problems) {
-        err << Engine::Content::FormatProblem(problem) << "\n";
-    }
+    err << Engine::Content::FormatProblems(problems);
     if (!problems.empty()) {
         err << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in " << path.string()
             << "\n";

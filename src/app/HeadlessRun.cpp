@@ -66,9 +66,7 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
     GameContent content;
     const auto contentFolder = GameContent::ResolveFolder(options.contentDir);
     if (const auto problems = content.Load(contentFolder); !problems.empty()) {
-        for (const auto& problem : problems) {
-            err << Engine::Content::FormatProblem(problem) << "\n";
-        }
+        err << Engine::Content::FormatProblems(problems);
         err << "larkspur: the content in " << contentFolder.string() << " has " << problems.size()
             << (problems.size() == 1 ? " problem" : " problems") << "; the game does not start\n";
         return 3;
@@ -101,9 +99,7 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
 
     const auto scene = Engine::Content::LoadScene(world, content.Database(), GameContent::SceneFile);
     if (!scene.problems.empty()) {
-        for (const auto& problem : scene.problems) {
-            err << Engine::Content::FormatProblem(problem) << "\n";
-        }
+        err << Engine::Content::FormatProblems(scene.problems);
         return 3;
     }
     Localization::GetInstance()->SetTable(content.Database().FindLocalization("en"));
