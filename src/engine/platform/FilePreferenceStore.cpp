@@ -1,6 +1,5 @@
 #include "engine/platform/FilePreferenceStore.h"
 
-#include "engine/platform/Clocks.h"
 #include "engine/platform/FileSystem.h"
 
 #include <charconv>
@@ -51,18 +50,6 @@ void CheckUtf8(const std::string& text, std::string_view what) {
     } catch (const Json::type_error&) {
         throw std::invalid_argument(fmt::format("preference {} is not valid UTF-8", what));
     }
-}
-
-// UTC time as "20261222T183922Z" for names of files kept aside.
-std::string CompactUtcNow() {
-    const std::string iso = SystemWallClock().UtcNow().ToIso8601();
-    std::string compact;
-    for (char c : iso.substr(0, 19)) {
-        if (c != '-' && c != ':') {
-            compact += c;
-        }
-    }
-    return compact + "Z";
 }
 
 // Returns entry in canonical form, or a null Json when it is not exactly one
@@ -138,8 +125,7 @@ void FilePreferenceStore::Load() {
 void FilePreferenceStore::SetAside(const std::string& reason) {
     loadProblem = fmt::format("preferences file '{}' cannot be used ({})", file.string(), reason);
     try {
-        const std::filesystem::path aside =
-            Files::KeepCopyAside(file, fmt::format(".unreadable-{}", CompactUtcNow()));
+        const std::filesystem::path aside = Files::KeepUnreadableAside(file);
         loadProblem += fmt::format("; kept it as '{}' and started with empty preferences", aside.string());
     } catch (const std::runtime_error& moveError) {
         loadProblem +=

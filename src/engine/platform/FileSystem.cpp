@@ -1,5 +1,7 @@
 #include "engine/platform/FileSystem.h"
 
+#include "engine/platform/Clocks.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -260,6 +262,18 @@ std::filesystem::path KeepCopyAside(const std::filesystem::path& file, std::stri
     }
     throw std::runtime_error(
         fmt::format("cannot move '{}' aside: every name like '{}-N' is taken", file.string(), base.string()));
+}
+
+std::filesystem::path KeepUnreadableAside(const std::filesystem::path& file) {
+    // UTC time as "20261222T183922Z".
+    const std::string iso = SystemWallClock().UtcNow().ToIso8601();
+    std::string stamp;
+    for (char c : iso.substr(0, 19)) {
+        if (c != '-' && c != ':') {
+            stamp += c;
+        }
+    }
+    return KeepCopyAside(file, fmt::format(".unreadable-{}Z", stamp));
 }
 
 } // namespace Engine::Files

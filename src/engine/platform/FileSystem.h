@@ -36,4 +36,7 @@ std::string ReadFile(const std::filesystem::path& path, std::size_t maxBytes);
 // that name is taken (never overwriting anything). Returns the new path.
 std::filesystem::path KeepCopyAside(const std::filesystem::path& file, std::string_view suffix);
 
+// Keeps a file that could not be read beside itself as file + ".unreadable-<UTC yyyymmddThhmmssZ>".
+std::filesystem::path KeepUnreadableAside(const std::filesystem::path& file);
+
 } // namespace Engine::Files

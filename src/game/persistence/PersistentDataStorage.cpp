@@ -3,8 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileSystem.h"
 
-#include <ctime>
-
 namespace Larkspur::Persistence {
 
 PersistentDataStorage::PersistentDataStorage(std::string storageName, std::filesystem::path dataFolder)
@@ -44,13 +42,8 @@ std::string PersistentDataStorage::KeepUnreadableData() {
     if (!HasStoredData()) {
         return {};
     }
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    std::strftime(stamp, sizeof stamp, ".unreadable-%Y%m%dT%H%M%SZ", &utc);
     try {
-        return Engine::Files::KeepCopyAside(storagePath_, stamp).string();
+        return Engine::Files::KeepUnreadableAside(storagePath_).string();
     } catch (const std::exception& e) {
         Engine::LogError(std::string("Could not keep the unreadable save aside: ") + e.what());
         return {};
