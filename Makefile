@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 BUILD_DIR := build/$(PRESET)
 ARGS ?= run --headless --seconds 120
 
-.PHONY: deps configure build run test bench asan format clean
+.PHONY: deps configure build run test bench asan format format-check clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -30,6 +30,9 @@ asan:
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+
+format-check:
+	bash scripts/check-format.sh
 
 clean:
 	rm -rf build

@@ -65,7 +65,8 @@ void BM_RaycastNonAlloc(benchmark::State& state) {
         found += physics.RaycastNonAlloc(scene.rays[next++ % kRays], hits, 1000.0f);
         benchmark::DoNotOptimize(hits.data());
     }
-    state.counters["hits/cast"] = benchmark::Counter(static_cast<double>(found) / state.iterations());
+    state.counters["hits/cast"] =
+        benchmark::Counter(static_cast<double>(found) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_RaycastNonAlloc)->Arg(1)->Arg(8)->Arg(32);
 

@@ -101,7 +101,8 @@ void Autoplayer::CollectRewards() {
             const float away = offline.OfflineTime();
             Resources().EarnMoney(reward);
             offline.ClearOfflineRewardTimer();
-            Note(fmt::format("collected the offline reward of {} for {:.0f} s away", PlainMoney(reward), away));
+            Note(fmt::format("collected the offline reward of {} for {:.0f} s away", PlainMoney(reward),
+                             away));
         }
     }
     auto& popups = *Economy::Boosters::PopupBoostersService::GetInstance();

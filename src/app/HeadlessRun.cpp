@@ -140,7 +140,8 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
             autoplayer->Update();
         }
         if (options.realtime) {
-            std::this_thread::sleep_until(wallStart + std::chrono::duration<double>((frame + 1) * FrameTime));
+            std::this_thread::sleep_until(
+                wallStart + std::chrono::duration<double>(static_cast<double>(frame + 1) * FrameTime));
         }
     }
     // Leaving is a pause first, so nothing earned since the last autosave is lost.

@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 #include <cmath>
+#include <fmt/format.h>
 #include <string>
 
 namespace Engine {

@@ -54,7 +54,7 @@ public:
     static std::optional<DateTime> ParseIso8601(std::string_view text);
 
 private:
-    explicit constexpr DateTime(std::int64_t ticks) : ticks(ticks) {}
+    explicit constexpr DateTime(std::int64_t tickCount) : ticks(tickCount) {}
 
     std::int64_t ticks = 0;
 };

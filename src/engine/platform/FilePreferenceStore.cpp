@@ -82,7 +82,7 @@ Json CanonicalEntry(const Json& entry) {
 
 } // namespace
 
-FilePreferenceStore::FilePreferenceStore(std::filesystem::path file) : file(std::move(file)) {
+FilePreferenceStore::FilePreferenceStore(std::filesystem::path path) : file(std::move(path)) {
     Load();
 }
 

@@ -33,7 +33,7 @@ std::string ErrnoText(int error) {
 // Closes a descriptor once, on every way out of a scope.
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd(fd) {}
+    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() {
@@ -56,7 +56,7 @@ private:
 // Removes the temporary file unless Release() was called after the rename.
 class TemporaryFileGuard {
 public:
-    explicit TemporaryFileGuard(std::filesystem::path path) : path(std::move(path)) {}
+    explicit TemporaryFileGuard(std::filesystem::path file) : path(std::move(file)) {}
     TemporaryFileGuard(const TemporaryFileGuard&) = delete;
     TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
     ~TemporaryFileGuard() {

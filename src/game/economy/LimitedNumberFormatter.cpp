@@ -7,10 +7,8 @@
 
 namespace Larkspur::Economy {
 
-LimitedNumberFormatter::LimitedNumberFormatter(std::shared_ptr<const INumberFormatter> innerNumberFormatter,
-                                               double startFormattingAtNumber)
-    : innerNumberFormatter(std::move(innerNumberFormatter)),
-      startFormattingAtNumber(startFormattingAtNumber) {
+LimitedNumberFormatter::LimitedNumberFormatter(std::shared_ptr<const INumberFormatter> inner, double startAt)
+    : innerNumberFormatter(std::move(inner)), startFormattingAtNumber(startAt) {
     if (this->innerNumberFormatter == nullptr) {
         throw std::invalid_argument("LimitedNumberFormatter needs an inner formatter");
     }

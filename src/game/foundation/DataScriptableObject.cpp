@@ -4,6 +4,8 @@
 
 namespace Larkspur {
 
-void DataScriptableObject::RegenerateId() { id = std::string(TypeName()) + "_" + Engine::NewGuid(); }
+void DataScriptableObject::RegenerateId() {
+    id = std::string(TypeName()) + "_" + Engine::NewGuid();
+}
 
 } // namespace Larkspur

@@ -3,11 +3,14 @@
 #include "engine/World.h"
 #include "game/foundation/VectorMath.h"
 
-
 namespace Larkspur {
 
-glm::vec3 PointLocator::GetRandomPosition() { return GetTransform().Position(); }
-glm::vec3 PointLocator::GetNearestPosition(const glm::vec3&) { return GetTransform().Position(); }
+glm::vec3 PointLocator::GetRandomPosition() {
+    return GetTransform().Position();
+}
+glm::vec3 PointLocator::GetNearestPosition(const glm::vec3&) {
+    return GetTransform().Position();
+}
 
 glm::vec3 LineLocator::EndA() const {
     if (auto* a = pointA.Get()) {

@@ -81,8 +81,9 @@ protected:
             OnAwake();
             return;
         }
-        Engine::LogWarning("Detected another valid instance of " + Engine::UnqualifiedTypeName(typeid(*this)) +
-                               " - the additional one (" + GetSceneObject().Name() +
+        Engine::LogWarning("Detected another valid instance of " +
+                               Engine::UnqualifiedTypeName(typeid(*this)) + " - the additional one (" +
+                               GetSceneObject().Name() +
                                ") will be destroyed. There can only be once instance of a MonoSingleton.",
                            this);
         GetWorld().Destroy(GetSceneObject());

@@ -2,7 +2,8 @@
 
 namespace Larkspur {
 
-glm::vec3 VectorMath::GetNearestPointOnLine(const glm::vec3& lineA, const glm::vec3& lineB, const glm::vec3& point) {
+glm::vec3 VectorMath::GetNearestPointOnLine(const glm::vec3& lineA, const glm::vec3& lineB,
+                                            const glm::vec3& point) {
     const glm::vec3 d = lineB - lineA;
     const float lengthSquared = glm::dot(d, d);
     if (lengthSquared == 0.0f) {

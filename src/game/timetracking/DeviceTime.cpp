@@ -5,7 +5,9 @@
 
 namespace Larkspur::TimeTracking {
 
-double DeviceTime::GetTimeSinceDeviceBoot() { return GetAndroidElapsedRealtime(); }
+double DeviceTime::GetTimeSinceDeviceBoot() {
+    return GetAndroidElapsedRealtime();
+}
 
 double DeviceTime::GetAndroidElapsedRealtime() {
     const std::int64_t milliseconds = Engine::World::Current()->BootClock().MillisecondsSinceBoot();

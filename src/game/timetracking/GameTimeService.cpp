@@ -18,7 +18,8 @@ void GameTimeService::LoadGame() {
     const auto record = persistenceService->GetData<Data>(PersistenceKey, nullptr);
     const Engine::DateTime now = GetWorld().WallClock().UtcNow();
     if (record) {
-        const auto d = static_cast<float>(DeviceTime::GetAndroidElapsedRealtime() - record->DeviceElapsedTime);
+        const auto d =
+            static_cast<float>(DeviceTime::GetAndroidElapsedRealtime() - record->DeviceElapsedTime);
         timeSinceLastSession = d;
         if (d > 0) {
             // Same boot of the device as the save.

@@ -15,7 +15,7 @@ namespace Larkspur::Upgrades {
 
 class Upgrade final : public IUpgrade {
 public:
-    explicit Upgrade(std::shared_ptr<IUpgradeData> upgradeData) : upgradeData(std::move(upgradeData)) {}
+    explicit Upgrade(std::shared_ptr<IUpgradeData> data) : upgradeData(std::move(data)) {}
 
     Engine::ReactiveProperty<int>& Level() override { return level; }
     double NextLevelCost() override;

@@ -14,7 +14,8 @@ void UpgradeService::OnAwake() {
 }
 
 std::string UpgradeService::UpgradeName(const IUpgradeData& upgradeData, std::string_view instanceName) {
-    return fmt::format("{}-{}", upgradeData.Id(), instanceName.empty() ? std::string_view("Global") : instanceName);
+    return fmt::format("{}-{}", upgradeData.Id(),
+                       instanceName.empty() ? std::string_view("Global") : instanceName);
 }
 
 std::shared_ptr<IUpgrade> UpgradeService::GetUpgrade(const std::shared_ptr<IUpgradeData>& upgradeData,

@@ -4,10 +4,13 @@
 
 namespace Larkspur::Platform::Headless {
 
-const char* BackendName() { return "headless"; }
+const char* BackendName() {
+    return "headless";
+}
 
 SimulatedClocks::SimulatedClocks()
-    : SimulatedClocks(Engine::SystemBootClock().MillisecondsSinceBoot(), Engine::SystemWallClock().UtcNow()) {}
+    : SimulatedClocks(Engine::SystemBootClock().MillisecondsSinceBoot(), Engine::SystemWallClock().UtcNow()) {
+}
 
 SimulatedClocks::SimulatedClocks(std::int64_t bootMilliseconds, Engine::DateTime wallTime)
     : bootStartMilliseconds_(bootMilliseconds), wallStart_(wallTime) {}
@@ -16,6 +19,8 @@ std::int64_t SimulatedClocks::MillisecondsSinceBoot() const {
     return bootStartMilliseconds_ + std::llround(elapsedSeconds_ * 1000.0);
 }
 
-Engine::DateTime SimulatedClocks::UtcNow() const { return wallStart_.AddSeconds(elapsedSeconds_); }
+Engine::DateTime SimulatedClocks::UtcNow() const {
+    return wallStart_.AddSeconds(elapsedSeconds_);
+}
 
 } // namespace Larkspur::Platform::Headless

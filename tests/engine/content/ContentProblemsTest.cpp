@@ -90,8 +90,8 @@ TEST_P(ContentProblemsTest, EachBrokenFolderReportsItsProblemWhereItIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, ContentProblemsTest, ::testing::ValuesIn(brokenCases),
-                         [](const ::testing::TestParamInfo<BrokenCase>& info) {
-                             std::string name = info.param.folder;
+                         [](const ::testing::TestParamInfo<BrokenCase>& paramInfo) {
+                             std::string name = paramInfo.param.folder;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });

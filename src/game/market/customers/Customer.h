@@ -68,8 +68,8 @@ public:
 
     // The first of the three behaviours, in enumeration order, that is a T.
     template <class T> T* GetBehavior() const {
-        for (Behaviors::CustomerBehaviorBase* behavior : behaviors.Items()) {
-            if (auto* typed = dynamic_cast<T*>(behavior)) {
+        for (Behaviors::CustomerBehaviorBase* candidate : behaviors.Items()) {
+            if (auto* typed = dynamic_cast<T*>(candidate)) {
                 return typed;
             }
         }

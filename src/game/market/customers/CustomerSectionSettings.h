@@ -6,7 +6,10 @@
 
 namespace Larkspur::Market {
 
-enum class CustomerBehaviorType : int { SelectProductBeforeCashDesk = 0, InteractWithProductAfterCashDesk = 1 };
+enum class CustomerBehaviorType : int {
+    SelectProductBeforeCashDesk = 0,
+    InteractWithProductAfterCashDesk = 1
+};
 
 namespace Customers {
 

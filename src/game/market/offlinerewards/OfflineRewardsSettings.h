@@ -27,8 +27,8 @@ public:
 // tie) over the time away. No unlocked section earns nothing: 0.
 class MarketOfflineRewardCalculator final : public IOfflineRewardCalculator {
 public:
-    explicit MarketOfflineRewardCalculator(std::shared_ptr<const OfflineRewardsSettings> settings)
-        : settings(std::move(settings)) {}
+    explicit MarketOfflineRewardCalculator(std::shared_ptr<const OfflineRewardsSettings> rewardSettings)
+        : settings(std::move(rewardSettings)) {}
     double GetOfflineReward(float offlineTime) const override;
 
 private:

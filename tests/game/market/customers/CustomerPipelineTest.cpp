@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(NoDeskWithAFreeSlot, CustomerResignation,
                          ::testing::Values(NoDeskCase{"NoDesk", 0, true, 3, false},
                                            NoDeskCase{"LockedDesk", 1, false, 3, false},
                                            NoDeskCase{"FullDesk", 1, true, 1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(CustomerResignationTime, ADeskThatOpensInTimeTakesTheCustomerForGood) {
     MarketOptions options = EatingMarket();

@@ -135,7 +135,7 @@ TEST_P(CustomerSpawnerCount, KeepsAsManyCustomersAsTheCustomerCountValueAllows) 
 INSTANTIATE_TEST_SUITE_P(Spawner, CustomerSpawnerCount,
                          ::testing::Values(CountCase{"One", 1, 1}, CountCase{"Three", 3, 3},
                                            CountCase{"TwoAndAHalfAllowsAThird", 2.5, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(CustomerSpawnerTest, LeavingCustomersDoNotCountAndDestroyedOnesAreForgotten) {
     Build(WaitingMarket(2));
@@ -197,14 +197,14 @@ TEST_P(CustomerSpawnerDelay, IntervalsAreTheAuthoredBoundsDividedByTheSpeedValue
     EXPECT_GT(*longest, row.maxDelay - (row.maxDelay - row.minDelay) * 0.3f);
     // Each delay is the time until the next customer, to within a frame.
     for (std::size_t i = 0; i < gaps.size(); ++i) {
-        EXPECT_NEAR(gaps[i] * Testing::kFrame, delays[i], 1.5f * Testing::kFrame) << i;
+        EXPECT_NEAR(static_cast<float>(gaps[i]) * Testing::kFrame, delays[i], 1.5f * Testing::kFrame) << i;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Spawner, CustomerSpawnerDelay,
                          ::testing::Values(DelayCase{"SpeedOne", 1, 1, 5},
                                            DelayCase{"SpeedTwo", 2, 0.5f, 2.5f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(CustomerSpawnerTest, WithoutTemplatesEveryAttemptLogsAnErrorAndSpawnsNobody) {
     Build(WaitingMarket(3), false);

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpeedCase{"BonusesAddUnscaled", 2, 2, 1, {{"Click", 1}, {"Wind", 0.5f}}, 5.5f, 2.75f},
                       SpeedCase{
                           "ABonusSetAgainReplacesItsValue", 1, 2, 1, {{"Click", 3}, {"Click", 1}}, 3, 1.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(CustomerSpeedModifier, WaitsForTheCustomerToBeInitializedThenFollowsTheSpeedValue) {
     CustomerTestMarket market(WaitingMarket(3, 1));
@@ -165,14 +165,15 @@ TEST_P(CustomerClickCooldown, ATapWithinTheCooldownIsIgnoredOneAfterItRestartsTh
         EXPECT_NEAR(ClickBonus(), 2.0f - 2.0f / 3.0f * kFrame, 1e-4f) << "the boost starts again";
     } else {
         EXPECT_FLOAT_EQ(handler->LastClickTime(), firstTap);
-        EXPECT_NEAR(ClickBonus(), 2.0f - 2.0f / 3.0f * kFrame * (row.framesBetweenTaps + 1), 1e-4f);
+        EXPECT_NEAR(ClickBonus(), 2.0f - 2.0f / 3.0f * kFrame * static_cast<float>(row.framesBetweenTaps + 1),
+                    1e-4f);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, CustomerClickCooldown,
                          ::testing::Values(TapCase{"PointTwoSecondsApart", 12, false},
                                            TapCase{"PointThreeSecondsApart", 18, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(CustomerClickBonus, ATapWhileQueuingRaisesTheWalkingSpeedOnly) {
     Build(Testing::EatingMarket());
@@ -217,7 +218,7 @@ TEST_P(CustomerClickWhileInteracting, ATapAsTheInteractionStartsShortensIt) {
 INSTANTIATE_TEST_SUITE_P(Taps, CustomerClickWhileInteracting,
                          ::testing::Values(InteractionTapCase{"Untouched", false, 119, 121},
                                            InteractionTapCase{"Tapped", true, 64, 68}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 } // namespace
 } // namespace Larkspur::Market::Customers

@@ -138,8 +138,8 @@ CustomerTestMarket::CustomerTestMarket(const MarketOptions& options) {
     section->locators.resignationExit = &PointAt(world, locators, "ResignationExit", ResignationExit);
 
     for (int i = 0; i < options.shelves; ++i) {
-        Engine::SceneObject& object =
-            Child(world, sectionObject, "Shelf " + std::to_string(i), {-3.0f + 3.0f * i, 0, -7}, 180);
+        Engine::SceneObject& object = Child(world, sectionObject, "Shelf " + std::to_string(i),
+                                            {-3.0f + 3.0f * static_cast<float>(i), 0, -7}, 180);
         auto& shelf = object.AddComponent<Interactions::DefaultInteraction>();
         shelf.interactionTime = options.interactionTime;
         shelves.push_back(&shelf);
@@ -150,7 +150,7 @@ CustomerTestMarket::CustomerTestMarket(const MarketOptions& options) {
         table->onActivated.Add("Table", "count", [this] { ++tableActivations; });
         table->onDeactivated.Add("Table", "count", [this] { ++tableDeactivations; });
         for (int i = 0; i < options.seats; ++i) {
-            const glm::vec3 position{3.0f + 2.0f * i, 0, -4};
+            const glm::vec3 position{3.0f + 2.0f * static_cast<float>(i), 0, -4};
             Engine::SceneObject& object =
                 Child(world, sectionObject, "Seat " + std::to_string(i), position, 180);
             Engine::SceneObject& chair =
@@ -174,12 +174,12 @@ CustomerTestMarket::CustomerTestMarket(const MarketOptions& options) {
         sectionData->cashDesks.push_back(deskData);
 
         Engine::SceneObject& deskObject =
-            Child(world, sectionObject, "Desk " + std::to_string(i), {4.0f * i, 0, 6});
+            Child(world, sectionObject, "Desk " + std::to_string(i), {4.0f * static_cast<float>(i), 0, 6});
         auto& desk = deskObject.AddComponent<CashDesks::CashDesk>();
         desk.serviceTime = options.serviceTime;
-        desk.cashierLocator = &Child(world, deskObject, "Cashier", {4.0f * i, 0, 7});
-        auto& queue =
-            Child(world, deskObject, "Queue", {4.0f * i, 0, 5}).AddComponent<CashDesks::CashQueue>();
+        desk.cashierLocator = &Child(world, deskObject, "Cashier", {4.0f * static_cast<float>(i), 0, 7});
+        auto& queue = Child(world, deskObject, "Queue", {4.0f * static_cast<float>(i), 0, 5})
+                          .AddComponent<CashDesks::CashQueue>();
         queue.queueSlots = options.queueSlots;
         desk.cashQueue = &queue;
         desks.push_back(&desk);

@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Interactions, DefaultInteractionTiming,
                          ::testing::Values(TimingCase{"Instant", 0, 1, 1, 1},
                                            TimingCase{"TwoSeconds", 2, 1, 119, 121},
                                            TimingCase{"TwoSecondsAtDoubleSpeed", 2, 2, 59, 61}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(InteractionsTest, TheSpeedScaleIsReadAnewEveryFrameAndBlankAnimationsAreNotPlayed) {
     auto& shelf = AddPoint<DefaultInteraction>("Shelf");

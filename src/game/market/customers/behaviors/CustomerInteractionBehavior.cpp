@@ -97,14 +97,14 @@ void CustomerInteractionBehavior::SetInteractionProgress(float progress) {
 
 void CustomerInteractionBehavior::NotifyInteractionFinished() {
     ReleasePoint();
-    Customers::Customer* customer = Customer();
-    customer->SetDefaultAnimationState();
-    customer->InteractionFinished();
+    Customers::Customer* owner = Customer();
+    owner->SetDefaultAnimationState();
+    owner->InteractionFinished();
 }
 
 bool CustomerInteractionBehavior::Interacting() const {
-    const Customers::Customer* customer = Customer();
-    return customer && customer->Behavior() == this && state == InternalState::Interaction;
+    const Customers::Customer* owner = Customer();
+    return owner && owner->Behavior() == this && state == InternalState::Interaction;
 }
 
 void CustomerInteractionBehavior::ReleasePoint() {

@@ -15,8 +15,8 @@ namespace Larkspur::Market::Customers::Strategies {
 
 class InteractAfterBuyingStrategy final : public IBehaviorStrategy {
 public:
-    InteractAfterBuyingStrategy(Customer& customer, const CustomerBehaviors& behaviors)
-        : customer(customer), behaviors(behaviors) {}
+    InteractAfterBuyingStrategy(Customer& owner, const CustomerBehaviors& ownBehaviors)
+        : customer(owner), behaviors(ownBehaviors) {}
 
     void SelectFirstBehavior() override;
     void OnInteractionFinished() override;

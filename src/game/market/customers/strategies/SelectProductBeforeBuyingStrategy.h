@@ -15,8 +15,8 @@ namespace Larkspur::Market::Customers::Strategies {
 
 class SelectProductBeforeBuyingStrategy final : public IBehaviorStrategy {
 public:
-    SelectProductBeforeBuyingStrategy(Customer& customer, const CustomerBehaviors& behaviors)
-        : customer(customer), behaviors(behaviors) {}
+    SelectProductBeforeBuyingStrategy(Customer& owner, const CustomerBehaviors& ownBehaviors)
+        : customer(owner), behaviors(ownBehaviors) {}
 
     void SelectFirstBehavior() override;
     void OnInteractionFinished() override;
