@@ -228,6 +228,7 @@ void World::Step(float unscaledDeltaTime) {
     time_.realtime_ += unscaledDeltaTime;
 
     DeliverPlatformEvents();
+    StepSystems(SystemPhase::Input);
     RunStarts();
     updating_.ForEach([this](Component& component) {
         component.Update();

@@ -4,7 +4,8 @@
 // statics, so every test makes a fresh World.
 //
 // One Step(unscaledDt) is one frame, in this order:
-//   1. platform events (pause, focus, quit) delivered to components
+//   1. platform events (pause, focus, quit) delivered to components, then the systems of the Input
+//      phase (the frame's raw input is taken in)
 //   2. Start of components that have not started
 //   3. Update
 //   4. routines waiting for the next frame, a time or a condition
@@ -55,7 +56,7 @@ struct Platform {
     std::uint64_t randomSeed = 0x5eed'1a7c'5b0e'0001ULL;
 };
 
-enum class SystemPhase { Tweens, Navigation, Render };
+enum class SystemPhase { Input, Tweens, Navigation, Render };
 
 // An engine subsystem stepped once per frame in its phase.
 class IWorldSystem {
