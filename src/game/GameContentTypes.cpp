@@ -6,6 +6,7 @@
 #include "engine/navigation/NavMeshObstacleBox.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/camera/CameraContentTypes.h"
 #include "game/debugutils/AddLevelDebugAction.h"
 #include "game/debugutils/AddMoneyDebugAction.h"
 #include "game/economy/PlayerLevel.h"
@@ -247,6 +248,7 @@ void RegisterGameContentTypes(TypeRegistry& registry) {
     Market::RegisterMarketGoods(registry);
     Market::Customers::RegisterCustomerContentTypes(registry);
     Market::RegisterMarketSections(registry);
+    CameraControl::RegisterCameraContentTypes(registry);
 }
 
 } // namespace Larkspur

@@ -1,0 +1,152 @@
+#include "game/camera/RailCameraController.h"
+
+#include "engine/World.h"
+#include "engine/content/TypeDescription.h"
+#include "engine/core/Log.h"
+#include "game/foundation/VectorMath.h"
+#include "game/input/InputProcessor.h"
+
+#include <algorithm>
+
+namespace Larkspur::CameraControl {
+
+void RailCameraController::Describe(Engine::Content::TypeDescription<RailCameraController>& d) {
+    d.Field("railStart", &RailCameraController::railStart).Required();
+    d.Field("railEnd", &RailCameraController::railEnd).Required();
+    d.Field("speed", &RailCameraController::speed);
+    d.Field("minimumDragThreshold", &RailCameraController::minimumDragThreshold);
+    d.Field("damping", &RailCameraController::damping);
+    d.Field("elasticDistance", &RailCameraController::elasticDistance);
+    d.Field("elasticSpeed", &RailCameraController::elasticSpeed);
+}
+
+void RailCameraController::Awake() {
+    inputProcessor = InputProcessing::InputProcessor::GetInstance();
+}
+
+void RailCameraController::OnEnable() {
+    Orlo::Modules::InputProcessing::ITouchInput* touchInput =
+        inputProcessor ? inputProcessor->TouchInput() : nullptr;
+    if (touchInput == nullptr) {
+        Engine::LogError("The rail camera has no touch input to follow: the input processor names none.",
+                         this);
+        return;
+    }
+    subscriptions += touchInput->PointerUp().Subscribe(
+        [this](glm::vec2 position, int pointerId) { OnPointerUp(position, pointerId); });
+    subscriptions += touchInput->PointerDown().Subscribe(
+        [this](glm::vec2 position, int pointerId) { OnPointerDown(position, pointerId); });
+    subscriptions += touchInput->PointerDrag().Subscribe(
+        [this](glm::vec2 previousPosition, glm::vec2 position, int pointerId) {
+            OnDrag(previousPosition, position, pointerId);
+        });
+}
+
+void RailCameraController::OnDisable() {
+    subscriptions.Dispose();
+}
+
+void RailCameraController::Start() {
+    SnapToLine(false);
+}
+
+bool RailCameraController::HasRail() {
+    if (railStart && railEnd) {
+        return true;
+    }
+    if (!reportedMissingRail) {
+        reportedMissingRail = true;
+        Engine::LogError("The rail camera needs both railStart and railEnd; it stays where it is.", this);
+    }
+    return false;
+}
+
+glm::vec3 RailCameraController::Direction() const {
+    const glm::vec3 along = railEnd->GetTransform().Position() - railStart->GetTransform().Position();
+    const float length = glm::length(along);
+    return length > 0.0f ? along / length : glm::vec3(0);
+}
+
+glm::vec3 RailCameraController::ElasticStart() const {
+    return railStart->GetTransform().Position() - Direction() * elasticDistance;
+}
+
+glm::vec3 RailCameraController::ElasticEnd() const {
+    return railEnd->GetTransform().Position() + Direction() * elasticDistance;
+}
+
+void RailCameraController::SnapToLine(bool elastic) {
+    if (!HasRail()) {
+        return;
+    }
+    const glm::vec3 a = elastic ? ElasticStart() : railStart->GetTransform().Position();
+    const glm::vec3 b = elastic ? ElasticEnd() : railEnd->GetTransform().Position();
+    Engine::Transform& transform = GetTransform();
+    transform.SetPosition(VectorMath::GetNearestPointOnLine(a, b, transform.Position()));
+}
+
+void RailCameraController::OnPointerDown(const glm::vec2&, int pointerId) {
+    if (pointerId != 0) {
+        return;
+    }
+    velocity = glm::vec3(0);
+    isDragging = true;
+    accumulatedDrag = 0;
+}
+
+void RailCameraController::OnPointerUp(const glm::vec2&, int pointerId) {
+    if (pointerId == 0) {
+        isDragging = false;
+    }
+}
+
+void RailCameraController::OnDrag(const glm::vec2& previousPosition, const glm::vec2& position,
+                                  int pointerId) {
+    const glm::vec2 delta = (position - previousPosition) * inputProcessor->ScreenScaleFactor();
+    accumulatedDrag += glm::length(delta);
+
+    const Engine::Time& time = GetWorld().GetTime();
+    if (pointerId != 0 || time.TimeScale() <= 0.0f || inputProcessor->TouchInput()->StartedOverUi(0) ||
+        accumulatedDrag < minimumDragThreshold || !HasRail()) {
+        return;
+    }
+    // Screen right is world +x, screen up world +z; the minus makes the scene follow the finger.
+    const glm::vec3 w(delta.x, 0.0f, delta.y);
+    const glm::vec3 dir = Direction();
+    const glm::vec3 move = -(glm::dot(w, dir) * dir) * BaseScreenToWorld * speed;
+    if (time.DeltaTime() > 0.0f) {
+        velocity = move / time.DeltaTime();
+    }
+    Engine::Transform& transform = GetTransform();
+    transform.SetPosition(transform.Position() + move);
+    SnapToLine(true);
+}
+
+void RailCameraController::LateUpdate() {
+    if (isDragging || !HasRail()) {
+        return;
+    }
+    const float deltaTime = GetWorld().GetTime().DeltaTime();
+    Engine::Transform& transform = GetTransform();
+    const glm::vec3 position = transform.Position();
+
+    const Engine::SceneObject* target = nullptr;
+    if (glm::distance(position, ElasticStart()) < elasticDistance) {
+        target = railStart.Get();
+    } else if (glm::distance(position, ElasticEnd()) < elasticDistance) {
+        target = railEnd.Get();
+    }
+    if (target == nullptr) {
+        velocity *= 1.0f - damping;
+        if (glm::dot(velocity, velocity) > 0.0f) {
+            transform.SetPosition(position + velocity * deltaTime);
+            SnapToLine(false);
+        }
+        return;
+    }
+    velocity = glm::vec3(0);
+    const float fraction = std::min(elasticSpeed * deltaTime, 1.0f);
+    transform.SetPosition(position + (target->GetTransform().Position() - position) * fraction);
+}
+
+} // namespace Larkspur::CameraControl
