@@ -3,19 +3,20 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 
 namespace Engine {
 
 class IBootClock;
 class IWallClock;
 class IPreferenceStore;
+class IFileStorage;
 
 struct Platform {
     IBootClock* bootClock = nullptr;
     IWallClock* wallClock = nullptr;
     IPreferenceStore* preferences = nullptr;
-    std::filesystem::path dataFolder;
+    // The player's files: the save and the caches the game rebuilds.
+    IFileStorage* storage = nullptr;
     // Authoring mode: plain save files and the editor-only development options.
     bool authoringMode = false;
     // False while an authoring tool edits the scene without running it.

@@ -374,4 +374,11 @@ IPreferenceStore& World::Preferences() const {
     return *platform_.preferences;
 }
 
+IFileStorage& World::Storage() const {
+    if (!platform_.storage) {
+        throw std::logic_error("the World was given no file storage");
+    }
+    return *platform_.storage;
+}
+
 } // namespace Engine

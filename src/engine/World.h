@@ -32,7 +32,6 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 
-#include <filesystem>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -129,7 +128,7 @@ public:
     IBootClock& BootClock() const;
     IWallClock& WallClock() const;
     IPreferenceStore& Preferences() const;
-    const std::filesystem::path& DataFolder() const { return platform_.dataFolder; }
+    IFileStorage& Storage() const;
     bool IsPlaying() const { return platform_.playing; }
     bool AuthoringMode() const { return platform_.authoringMode; }
     bool TearingDown() const { return tearingDown_; }
