@@ -2,10 +2,12 @@
 // the allocations it makes: none are allowed.
 #include "AllocationCounter.h"
 #include "engine/World.h"
-#include "engine/platform/Clocks.h"
-#include "engine/platform/FilePreferenceStore.h"
 #include "game/GameScene.h"
 #include "game/economy/boosters/BoosterService.h"
+#include "platform/posix/FilePreferenceStore.h"
+#include "platform/posix/FolderFileStorage.h"
+#include "support/FakeBootClock.h"
+#include "support/FakeWallClock.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -18,10 +20,11 @@ void BM_IdleGameFrame(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("larkspur-idle-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     {
-        Engine::FakeBootClock boot;
-        Engine::FakeWallClock wall;
-        Engine::FilePreferenceStore preferences(folder / "preferences.json");
-        Engine::Platform platform{&boot, &wall, &preferences, folder};
+        Engine::Testing::FakeBootClock boot;
+        Engine::Testing::FakeWallClock wall;
+        Larkspur::Platform::Posix::FilePreferenceStore preferences(folder / "preferences.json");
+        Larkspur::Platform::Posix::FolderFileStorage storage(folder);
+        Engine::Platform platform{&boot, &wall, &preferences, &storage};
         Engine::World world(platform);
         world.GetLog().SetEcho(false);
         Larkspur::BuildGameScene(world);

@@ -7,13 +7,15 @@
 #include "engine/World.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/navigation/NavigationSystem.h"
-#include "engine/platform/Clocks.h"
-#include "engine/platform/FilePreferenceStore.h"
 #include "game/debugutils/UnlockSectionsDebugAction.h"
 #include "game/market/MarketSectionService.h"
 #include "game/market/cashdesks/CashDesk.h"
 #include "game/market/customers/Customer.h"
 #include "game/market/customers/CustomerSpawner.h"
+#include "platform/posix/FilePreferenceStore.h"
+#include "platform/posix/FolderFileStorage.h"
+#include "support/FakeBootClock.h"
+#include "support/FakeWallClock.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -27,21 +29,23 @@ constexpr float FrameTime = 1.0f / 60;
 struct FullMarket {
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("larkspur-market-bench-" + std::to_string(::getpid()));
-    Engine::FakeBootClock boot;
-    Engine::FakeWallClock wall;
-    std::unique_ptr<Engine::FilePreferenceStore> preferences;
+    Engine::Testing::FakeBootClock boot;
+    Engine::Testing::FakeWallClock wall;
+    Larkspur::Platform::Posix::FolderFileStorage storage{folder};
+    std::unique_ptr<Larkspur::Platform::Posix::FilePreferenceStore> preferences;
     Larkspur::App::GameContent content;
     std::unique_ptr<Engine::World> world;
     std::string problem;
 
     FullMarket() {
         std::filesystem::create_directories(folder);
-        preferences = std::make_unique<Engine::FilePreferenceStore>(folder / "preferences.json");
+        preferences =
+            std::make_unique<Larkspur::Platform::Posix::FilePreferenceStore>(folder / "preferences.json");
         if (!content.Load(Larkspur::App::GameContent::ResolveFolder({})).empty()) {
             problem = "the shipped content has problems";
             return;
         }
-        Engine::Platform platform{&boot, &wall, preferences.get(), folder};
+        Engine::Platform platform{&boot, &wall, preferences.get(), &storage};
         world = std::make_unique<Engine::World>(platform);
         world->GetLog().SetEcho(false);
         world->GetLog().SetCapture(false);

@@ -1,14 +1,15 @@
 // Cost of saving and loading: the default record set through the real service (serialise,
 // encipher, atomic write), and a store of 10,000 upgrade levels through the same pieces.
 #include "engine/World.h"
-#include "engine/platform/Clocks.h"
-#include "engine/platform/FilePreferenceStore.h"
-#include "engine/platform/FileSystem.h"
 #include "game/GameScene.h"
 #include "game/persistence/JsonDataSerializer.h"
 #include "game/persistence/PersistenceService.h"
 #include "game/persistence/PersistentDataStorage.h"
 #include "game/persistence/SaveCipher.h"
+#include "platform/posix/FilePreferenceStore.h"
+#include "platform/posix/FolderFileStorage.h"
+#include "support/FakeBootClock.h"
+#include "support/FakeWallClock.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -27,9 +28,10 @@ struct BenchFolder {
 
 struct BenchGame {
     BenchFolder folder;
-    Engine::FakeBootClock boot;
-    Engine::FakeWallClock wall;
-    Engine::FilePreferenceStore preferences{folder.path / "preferences.json"};
+    Engine::Testing::FakeBootClock boot;
+    Engine::Testing::FakeWallClock wall;
+    Larkspur::Platform::Posix::FilePreferenceStore preferences{folder.path / "preferences.json"};
+    Larkspur::Platform::Posix::FolderFileStorage storage{folder.path};
     std::unique_ptr<Engine::World> world;
 
     BenchGame() {
@@ -37,7 +39,7 @@ struct BenchGame {
         platform.bootClock = &boot;
         platform.wallClock = &wall;
         platform.preferences = &preferences;
-        platform.dataFolder = folder.path;
+        platform.storage = &storage;
         world = std::make_unique<Engine::World>(platform);
         world->GetLog().SetEcho(false);
         Larkspur::BuildGameScene(*world);
@@ -75,7 +77,8 @@ struct LevelsFixture {
     SaveTypeRegistry registry;
     JsonDataSerializer serializer{registry};
     SaveCipher cipher{std::vector<std::uint8_t>(32, 7), std::vector<std::uint8_t>(16, 9)};
-    PersistentDataStorage storage{"Larkspur", folder.path};
+    Larkspur::Platform::Posix::FolderFileStorage files{folder.path};
+    PersistentDataStorage storage{"Larkspur", files};
     KeyToData data;
 
     LevelsFixture() {

@@ -1,7 +1,7 @@
 #include "app/AppEnvironment.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/DataFolder.h"
+#include "platform/posix/DataFolder.h"
 
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
@@ -11,13 +11,14 @@ namespace Larkspur::App {
 AppEnvironment AppEnvironment::Open(const std::optional<std::filesystem::path>& dataDir) {
     AppEnvironment environment;
     try {
-        environment.dataFolder = Engine::ResolveDataFolder(dataDir);
-        Engine::EnsureFolder(environment.dataFolder);
+        environment.dataFolder = Platform::Posix::ResolveDataFolder(dataDir);
+        Platform::Posix::EnsureFolder(environment.dataFolder);
     } catch (const std::exception& e) {
         throw UsageError(std::string("cannot use the data folder: ") + e.what());
     }
+    environment.storage = std::make_unique<Platform::Posix::FolderFileStorage>(environment.dataFolder);
     environment.preferences =
-        std::make_unique<Engine::FilePreferenceStore>(environment.dataFolder / "preferences.json");
+        std::make_unique<Platform::Posix::FilePreferenceStore>(environment.dataFolder / "preferences.json");
     if (!environment.preferences->LoadProblem().empty()) {
         Engine::LogWarning(environment.preferences->LoadProblem());
     }

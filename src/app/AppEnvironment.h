@@ -1,8 +1,9 @@
-// What every command of the executable needs before it touches the game: the data folder, the
-// preference store in it and the process log's format.
+// What every command of the executable needs before it touches the game: the data folder, the file
+// storage and the preference store in it, and the process log's format.
 #pragma once
 
-#include "engine/platform/FilePreferenceStore.h"
+#include "platform/posix/FilePreferenceStore.h"
+#include "platform/posix/FolderFileStorage.h"
 
 #include <filesystem>
 #include <memory>
@@ -20,9 +21,11 @@ public:
 
 struct AppEnvironment {
     std::filesystem::path dataFolder;
-    std::unique_ptr<Engine::FilePreferenceStore> preferences;
+    std::unique_ptr<Platform::Posix::FolderFileStorage> storage;
+    std::unique_ptr<Platform::Posix::FilePreferenceStore> preferences;
 
-    // Resolves and creates the data folder, opens the preferences; throws UsageError.
+    // Resolves and creates the data folder, opens the storage and the preferences; throws
+    // UsageError.
     static AppEnvironment Open(const std::optional<std::filesystem::path>& dataDir);
 };
 

@@ -18,6 +18,8 @@
 #include "game/foundation/Localization.h"
 #include "game/persistence/PersistenceService.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/posix/SystemBootClock.h"
+#include "platform/posix/SystemWallClock.h"
 
 #include <atomic>
 #include <chrono>
@@ -83,13 +85,13 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
     if (options.away) {
         simulated.Advance(*options.away); // both the boot clock and the wall clock moved on
     }
-    Engine::SystemBootClock systemBoot;
-    Engine::SystemWallClock systemWall;
+    Platform::Posix::SystemBootClock systemBoot;
+    Platform::Posix::SystemWallClock systemWall;
     Engine::Platform platform;
     platform.bootClock = options.realtime ? static_cast<Engine::IBootClock*>(&systemBoot) : &simulated;
     platform.wallClock = options.realtime ? static_cast<Engine::IWallClock*>(&systemWall) : &simulated;
     platform.preferences = environment.preferences.get();
-    platform.dataFolder = environment.dataFolder;
+    platform.storage = environment.storage.get();
     platform.authoringMode = options.dev;
 
     Engine::World world(platform);

@@ -2,7 +2,6 @@
 
 #include "app/AppEnvironment.h"
 #include "engine/World.h"
-#include "engine/platform/FileSystem.h"
 #include "game/persistence/JsonDataSerializer.h"
 #include "game/persistence/PersistenceService.h"
 #include "game/persistence/PersistentDataStorage.h"
@@ -16,14 +15,14 @@ int DumpSave(const std::optional<std::filesystem::path>& dataDir, std::ostream& 
     ConfigureProcessLog();
     AppEnvironment environment = AppEnvironment::Open(dataDir);
     Persistence::PersistentDataStorage storage(Persistence::PersistenceService::StorageName,
-                                               environment.dataFolder);
+                                               *environment.storage);
     if (!storage.HasStoredData()) {
-        err << "There is no save file at " << storage.StoragePath().string() << "\n";
+        err << "There is no save file at " << storage.Describe() << "\n";
         return 1;
     }
     try {
         const std::string text =
-            Engine::Files::ReadFile(storage.StoragePath(), Persistence::PersistentDataStorage::MaxFileBytes);
+            environment.storage->Read(storage.FileName(), Persistence::PersistentDataStorage::MaxFileBytes);
         // A development save holds plain JSON; an enciphered one is Base64 and never starts with "{".
         const bool plain = !text.empty() && text.front() == '{';
         const std::string json =
@@ -37,7 +36,7 @@ int DumpSave(const std::optional<std::filesystem::path>& dataDir, std::ostream& 
         out << Persistence::Json::parse(json).dump(2) << "\n";
         return 0;
     } catch (const std::exception& e) {
-        err << "Could not read the save " << storage.StoragePath().string() << ": " << e.what() << "\n";
+        err << "Could not read the save " << storage.Describe() << ": " << e.what() << "\n";
         return 1;
     }
 }
@@ -47,7 +46,7 @@ int ClearSave(const std::optional<std::filesystem::path>& dataDir, std::ostream&
     AppEnvironment environment = AppEnvironment::Open(dataDir);
     Engine::Platform platform;
     platform.preferences = environment.preferences.get();
-    platform.dataFolder = environment.dataFolder;
+    platform.storage = environment.storage.get();
     platform.playing = false;
     Engine::World world(platform);
     world.GetLog().SetEcho(false);

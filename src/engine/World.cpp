@@ -23,43 +23,6 @@ std::string NameForLog(const Object& object) {
 
 } // namespace
 
-void ComponentList::Add(Component& component) {
-    if (component.*slot_ >= 0) {
-        return;
-    }
-    component.*slot_ = static_cast<int>(items_.size());
-    items_.push_back(&component);
-}
-
-void ComponentList::Remove(Component& component) {
-    const int slot = component.*slot_;
-    if (slot < 0) {
-        return;
-    }
-    component.*slot_ = -1;
-    if (iterating_ == 0 && static_cast<std::size_t>(slot) + 1 == items_.size()) {
-        items_.pop_back();
-        return;
-    }
-    items_[static_cast<std::size_t>(slot)] = nullptr;
-    ++holes_;
-    if (iterating_ == 0) {
-        Compact();
-    }
-}
-
-void ComponentList::Compact() {
-    std::size_t write = 0;
-    for (std::size_t read = 0; read < items_.size(); ++read) {
-        if (Component* c = items_[read]) {
-            c->*slot_ = static_cast<int>(write);
-            items_[write++] = c;
-        }
-    }
-    items_.resize(write);
-    holes_ = 0;
-}
-
 World::World(Platform platform) : platform_(std::move(platform)), random_(platform_.randomSeed) {
     liveWorlds.push_back(this);
     currentWorld = this;
@@ -410,6 +373,13 @@ IPreferenceStore& World::Preferences() const {
         throw std::logic_error("the World was given no preference store");
     }
     return *platform_.preferences;
+}
+
+IFileStorage& World::Storage() const {
+    if (!platform_.storage) {
+        throw std::logic_error("the World was given no file storage");
+    }
+    return *platform_.storage;
 }
 
 } // namespace Engine

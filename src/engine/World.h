@@ -20,6 +20,11 @@
 // World; service singletons and the free logging functions use it.
 #pragma once
 
+#include "engine/ComponentList.h"
+#include "engine/IWorldSystem.h"
+#include "engine/Platform.h"
+#include "engine/SystemPhase.h"
+#include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -28,7 +33,6 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 
-#include <filesystem>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -38,71 +42,6 @@
 #include <vector>
 
 namespace Engine {
-
-class IBootClock;
-class IWallClock;
-class IPreferenceStore;
-
-// What the World is given by its host (the application, a tool or a test).
-struct Platform {
-    IBootClock* bootClock = nullptr;
-    IWallClock* wallClock = nullptr;
-    IPreferenceStore* preferences = nullptr;
-    std::filesystem::path dataFolder;
-    // Authoring mode: plain save files and the editor-only development options.
-    bool authoringMode = false;
-    // False while an authoring tool edits the scene without running it.
-    bool playing = true;
-    std::uint64_t randomSeed = 0x5eed'1a7c'5b0e'0001ULL;
-};
-
-enum class SystemPhase { Input, Tweens, Navigation, Render };
-
-// An engine subsystem stepped once per frame in its phase.
-class IWorldSystem {
-public:
-    virtual ~IWorldSystem() = default;
-    virtual SystemPhase Phase() const = 0;
-    virtual void Step(World& world) = 0;
-};
-
-// Builds a hierarchy of objects to instantiate (from content or from code).
-class Template {
-public:
-    virtual ~Template() = default;
-    // Builds the hierarchy under parent with its root inactive, and returns the root; active is set
-    // to whether the root should be active once placed.
-    virtual SceneObject& Build(World& world, SceneObject* parent, bool& active) const = 0;
-};
-
-// An ordered list of components with O(1) removal during iteration (slots are cleared, then
-// compacted after the loop).
-class ComponentList {
-public:
-    explicit ComponentList(int Component::*slot) : slot_(slot) {}
-    void Add(Component& component);
-    void Remove(Component& component);
-    template <class F> void ForEach(F&& f) {
-        ++iterating_;
-        const std::size_t count = items_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (Component* c = items_[i]) {
-                f(*c);
-            }
-        }
-        if (--iterating_ == 0 && holes_ > 0) {
-            Compact();
-        }
-    }
-    std::size_t Size() const { return items_.size() - holes_; }
-
-private:
-    void Compact();
-    std::vector<Component*> items_;
-    int Component::*slot_;
-    std::size_t holes_ = 0;
-    int iterating_ = 0;
-};
 
 class World {
 public:
@@ -190,7 +129,7 @@ public:
     IBootClock& BootClock() const;
     IWallClock& WallClock() const;
     IPreferenceStore& Preferences() const;
-    const std::filesystem::path& DataFolder() const { return platform_.dataFolder; }
+    IFileStorage& Storage() const;
     bool IsPlaying() const { return platform_.playing; }
     bool AuthoringMode() const { return platform_.authoringMode; }
     bool TearingDown() const { return tearingDown_; }
@@ -219,7 +158,6 @@ private:
     ComponentList starting_{&Component::startSlot_};
     ComponentList updating_{&Component::updateSlot_};
     ComponentList lateUpdating_{&Component::lateUpdateSlot_};
-    ComponentList eventReceivers_{&Component::eventSlot_};
     std::vector<Ref<SceneObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
     struct PlatformEvent {

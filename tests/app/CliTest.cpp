@@ -1,8 +1,8 @@
 // End-to-end checks of the `larkspur` executable: each test runs the real binary on a fresh data
 // folder and looks at what it printed and what it left on disk.
-#include "engine/platform/FilePreferenceStore.h"
-#include "engine/platform/FileSystem.h"
 #include "game/persistence/SaveCipher.h"
+#include "platform/posix/FilePreferenceStore.h"
+#include "platform/posix/FileSystem.h"
 
 #include <array>
 #include <atomic>
@@ -46,7 +46,7 @@ protected:
         }
         const int status = ::pclose(pipe);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.err = Engine::Files::ReadFile(errFile, 1 << 20);
+        result.err = Larkspur::Platform::Posix::Files::ReadFile(errFile, 1 << 20);
         return result;
     }
     Result Play(const std::string& extra = "", double seconds = 1) {
@@ -57,9 +57,10 @@ protected:
     fs::path SaveFile() const { return Data() / "Larkspur.dat"; }
 
     nlohmann::ordered_json DecipheredSave() {
-        Engine::FilePreferenceStore preferences(Data() / "preferences.json");
+        Larkspur::Platform::Posix::FilePreferenceStore preferences(Data() / "preferences.json");
         const auto cipher = Larkspur::Persistence::SaveCipher::ReadFromPreferences(preferences);
-        return nlohmann::ordered_json::parse(cipher.Decipher(Engine::Files::ReadFile(SaveFile(), 1 << 24)));
+        return nlohmann::ordered_json::parse(
+            cipher.Decipher(Larkspur::Platform::Posix::Files::ReadFile(SaveFile(), 1 << 24)));
     }
     std::vector<fs::path> KeptFiles() {
         std::vector<fs::path> kept;
@@ -93,26 +94,26 @@ TEST_F(CliTest, MoneyAddedInOneRunIsTheBalanceOfTheNext) {
 
 TEST_F(CliTest, UnreadableSaveIsReportedKeptAndReplaced) {
     ASSERT_EQ(Play("--add-money 10").exitCode, 0);
-    Engine::Files::WriteFileAtomic(SaveFile(), "not a save at all");
+    Larkspur::Platform::Posix::Files::WriteFileAtomic(SaveFile(), "not a save at all");
     const Result result = Play();
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.err.find("Could not load save data. Exception:"), std::string::npos) << result.err;
     EXPECT_NE(result.out.find("money:     0 "), std::string::npos) << result.out;
     const auto kept = KeptFiles();
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(Engine::Files::ReadFile(kept[0], 1024), "not a save at all");
+    EXPECT_EQ(Larkspur::Platform::Posix::Files::ReadFile(kept[0], 1024), "not a save at all");
     EXPECT_NO_THROW(DecipheredSave()) << "the next save is a good one";
 }
 
 TEST_F(CliTest, DevRunsWritePlainJsonAndDumpShowsTheSameRecordsEitherWay) {
     ASSERT_EQ(Play("--dev --add-money 42").exitCode, 0);
-    const std::string plain = Engine::Files::ReadFile(SaveFile(), 1 << 20);
+    const std::string plain = Larkspur::Platform::Posix::Files::ReadFile(SaveFile(), 1 << 20);
     ASSERT_EQ(plain.rfind("{\"$type\":", 0), 0u);
     const Result devDump = Run("save dump --data-dir " + Data().string());
     ASSERT_EQ(devDump.exitCode, 0) << devDump.err;
 
     ASSERT_EQ(Play().exitCode, 0); // a player build reads it and enciphers the next save
-    ASSERT_NE(Engine::Files::ReadFile(SaveFile(), 1 << 20).front(), '{');
+    ASSERT_NE(Larkspur::Platform::Posix::Files::ReadFile(SaveFile(), 1 << 20).front(), '{');
     const Result dump = Run("save dump --data-dir " + Data().string());
     ASSERT_EQ(dump.exitCode, 0) << dump.err;
     const auto a = nlohmann::ordered_json::parse(devDump.out);
@@ -168,12 +169,13 @@ TEST_F(CliTest, BrokenContentIsReportedAndTheGameRefusesToStart) {
     const fs::path broken = folder / "content";
     fs::copy(LARKSPUR_CONTENT_DIR, broken, fs::copy_options::recursive);
     // A dangling asset reference in the scene, and a field of the wrong type in an asset.
-    std::string scene = Engine::Files::ReadFile(broken / "scenes/market.json", 1 << 20);
+    std::string scene = Larkspur::Platform::Posix::Files::ReadFile(broken / "scenes/market.json", 1 << 20);
     scene.replace(scene.find("data/global-parameters.json"), 27, "data/missing-parameters.json");
-    Engine::Files::WriteFileAtomic(broken / "scenes/market.json", scene);
-    std::string level = Engine::Files::ReadFile(broken / "data/economy/player-level.json", 1 << 20);
+    Larkspur::Platform::Posix::Files::WriteFileAtomic(broken / "scenes/market.json", scene);
+    std::string level =
+        Larkspur::Platform::Posix::Files::ReadFile(broken / "data/economy/player-level.json", 1 << 20);
     level.replace(level.find("\"maxLevel\": 30"), 14, "\"maxLevel\": \"thirty\"");
-    Engine::Files::WriteFileAtomic(broken / "data/economy/player-level.json", level);
+    Larkspur::Platform::Posix::Files::WriteFileAtomic(broken / "data/economy/player-level.json", level);
 
     const Result validate = Run("content validate " + broken.string());
     EXPECT_EQ(validate.exitCode, 1);

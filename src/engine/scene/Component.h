@@ -84,7 +84,6 @@ private:
     int updateSlot_ = -1;
     int lateUpdateSlot_ = -1;
     int startSlot_ = -1;
-    int eventSlot_ = -1;
     int routineCount_ = 0;
 };
 

@@ -149,5 +149,12 @@ struct TweenRecord {
     std::function<void()> onKill;
 };
 
+// A 64-bit finaliser that spreads every input bit over the whole result (seeds of shakes).
+inline std::uint64_t Mix64(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
 } // namespace Detail
 } // namespace Engine

@@ -1,11 +1,11 @@
 // The event analytics service. Events never leave the machine: each one is appended as a JSON line
-// {"name": ..., "time": <UTC ISO 8601>} to analytics.jsonl in the game's data folder. Events are
+// {"name": ..., "time": <UTC ISO 8601>} to analytics.jsonl in the platform's file storage (the game's
+// data folder). Events are
 // written whether or not the start-up check has succeeded.
 #pragma once
 
 #include "game/foundation/MonoSingleton.h"
 
-#include <filesystem>
 #include <string_view>
 
 namespace Larkspur::Analytics {
@@ -16,7 +16,6 @@ public:
 
     // Logs an event by name, without parameters. A failure to write is logged, never thrown.
     void LogEvent(std::string_view eventName);
-    std::filesystem::path EventFile() const;
 };
 
 } // namespace Larkspur::Analytics

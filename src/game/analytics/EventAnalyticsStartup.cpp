@@ -1,12 +1,9 @@
 #include "game/analytics/EventAnalyticsStartup.h"
 
+#include "engine/platform/IFileStorage.h"
 #include "game/analytics/EventAnalytics.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <spdlog/spdlog.h>
-#include <unistd.h>
 
 namespace Larkspur::Analytics {
 
@@ -15,18 +12,19 @@ EventAnalyticsStartup::~EventAnalyticsStartup() {
 }
 
 void EventAnalyticsStartup::Start() {
-    const std::filesystem::path eventFile = EventAnalytics::GetInstance()->EventFile();
-    check = std::thread([this, eventFile] {
-        const int fd = ::open(eventFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-        if (fd < 0) {
+    EventAnalytics::GetInstance(); // found in the scene or created, as events may come at any time
+    Engine::IFileStorage& files = GetWorld().Storage();
+    check = std::thread([this, &files] {
+        try {
+            // An empty append creates the event file and proves it can be written.
+            files.Append(EventAnalytics::FileName, "");
+        } catch (const std::exception& e) {
             // Off the main thread: straight to the process log, which is thread-safe.
-            spdlog::error("Could not resolve all analytics dependencies: {} ({})", std::strerror(errno),
-                          eventFile.string());
+            spdlog::error("Could not resolve all analytics dependencies: {}", e.what());
             return;
         }
-        ::close(fd);
         std::lock_guard lock(mutex);
-        analyticsApp = AnalyticsAppHandle{eventFile};
+        analyticsApp = AnalyticsAppHandle{EventAnalytics::FileName};
     });
 }
 

@@ -1,11 +1,10 @@
 // Starts the event analytics service on its first frame: checks, off the main thread, that events
-// can be written (the data folder takes an append to the event file). When the check completes it
+// can be written (the file storage takes an append to the event file). When the check completes it
 // only stores the service handle or logs why analytics is unavailable; nothing else reads either.
 #pragma once
 
 #include "engine/scene/Component.h"
 
-#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,7 +14,7 @@ namespace Larkspur::Analytics {
 
 // The service's default application handle: where events go.
 struct AnalyticsAppHandle {
-    std::filesystem::path eventFile;
+    std::string eventFile; // its name in the file storage
 };
 
 class EventAnalyticsStartup : public Engine::Component {

@@ -8,7 +8,7 @@ namespace Larkspur::Persistence {
 void PersistenceService::OnInitialize() {
     RegisterGameSaveTypes(registry);
     serializer = std::make_unique<JsonDataSerializer>(registry);
-    storage = std::make_unique<PersistentDataStorage>(StorageName, GetWorld().DataFolder());
+    storage = std::make_unique<PersistentDataStorage>(StorageName, GetWorld().Storage());
     storage->Initialize();
     std::string problem;
     cipher = SaveCipher::PrepareFromPreferences(GetWorld().Preferences(), problem);

@@ -1,16 +1,16 @@
 #include "game/persistence/PersistentDataStorage.h"
 
 #include "engine/core/Log.h"
-#include "engine/platform/FileSystem.h"
+#include "engine/platform/IFileStorage.h"
 
 namespace Larkspur::Persistence {
 
-PersistentDataStorage::PersistentDataStorage(std::string storageName, std::filesystem::path dataFolder)
-    : storageName_(std::move(storageName)), storagePath_(std::move(dataFolder) / (storageName_ + ".dat")) {}
+PersistentDataStorage::PersistentDataStorage(std::string storageName, Engine::IFileStorage& files)
+    : files_(files), fileName_(std::move(storageName) + ".dat") {}
 
 void PersistentDataStorage::SaveToStorage(const std::string& data) {
     try {
-        Engine::Files::WriteFileAtomic(storagePath_, data);
+        files_.Replace(fileName_, data);
     } catch (const std::exception& e) {
         Engine::LogError(std::string("Could not write the save file: ") + e.what());
     }
@@ -18,7 +18,7 @@ void PersistentDataStorage::SaveToStorage(const std::string& data) {
 
 std::optional<std::string> PersistentDataStorage::GetFromStorage() {
     try {
-        return Engine::Files::ReadFile(storagePath_, MaxFileBytes);
+        return files_.Read(fileName_, MaxFileBytes);
     } catch (const std::exception& e) {
         Engine::LogError(std::string("Could not read the save file: ") + e.what());
         return std::nullopt;
@@ -26,15 +26,14 @@ std::optional<std::string> PersistentDataStorage::GetFromStorage() {
 }
 
 bool PersistentDataStorage::HasStoredData() const {
-    std::error_code error;
-    return std::filesystem::exists(storagePath_, error);
+    return files_.Exists(fileName_);
 }
 
 void PersistentDataStorage::ClearStorage() {
-    std::error_code error;
-    std::filesystem::remove(storagePath_, error);
-    if (error) {
-        Engine::LogError("Could not delete the save file " + storagePath_.string() + ": " + error.message());
+    try {
+        files_.Remove(fileName_);
+    } catch (const std::exception& e) {
+        Engine::LogError(std::string("Could not delete the save file: ") + e.what());
     }
 }
 
@@ -43,11 +42,16 @@ std::string PersistentDataStorage::KeepUnreadableData() {
         return {};
     }
     try {
-        return Engine::Files::KeepUnreadableAside(storagePath_).string();
+        // Reported as where the file now is, as the save itself is.
+        return files_.Describe(files_.KeepUnreadableAside(fileName_));
     } catch (const std::exception& e) {
         Engine::LogError(std::string("Could not keep the unreadable save aside: ") + e.what());
         return {};
     }
+}
+
+std::string PersistentDataStorage::Describe() const {
+    return files_.Describe(fileName_);
 }
 
 } // namespace Larkspur::Persistence

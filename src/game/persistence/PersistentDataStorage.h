@@ -1,10 +1,13 @@
-// The save as a file "<storageName>.dat" in the game's private data folder. Each save replaces the
-// file atomically (temporary file, flush, rename), created readable by its owner only.
+// The save as the file "<storageName>.dat" in the platform's file storage (the game's private data
+// folder on a desktop). Each save replaces the file atomically, so a crash while saving keeps the
+// previous save whole.
 #pragma once
 
 #include "game/persistence/ISerializedDataStorage.h"
 
-#include <filesystem>
+namespace Engine {
+class IFileStorage;
+}
 
 namespace Larkspur::Persistence {
 
@@ -12,9 +15,10 @@ class PersistentDataStorage final : public ISerializedDataStorage {
 public:
     static constexpr std::size_t MaxFileBytes = 16u << 20;
 
-    PersistentDataStorage(std::string storageName, std::filesystem::path dataFolder);
+    PersistentDataStorage(std::string storageName, Engine::IFileStorage& files);
 
-    const std::filesystem::path& StoragePath() const { return storagePath_; }
+    // The save's name in the file storage.
+    const std::string& FileName() const { return fileName_; }
 
     void SaveToStorage(const std::string& data) override;
     std::optional<std::string> GetFromStorage() override;
@@ -22,11 +26,11 @@ public:
     void ClearStorage() override;
     void Initialize() override {}
     std::string KeepUnreadableData() override;
-    std::string Describe() const override { return storagePath_.string(); }
+    std::string Describe() const override;
 
 private:
-    std::string storageName_;
-    std::filesystem::path storagePath_;
+    Engine::IFileStorage& files_;
+    std::string fileName_;
 };
 
 } // namespace Larkspur::Persistence

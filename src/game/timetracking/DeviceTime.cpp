@@ -1,7 +1,7 @@
 #include "game/timetracking/DeviceTime.h"
 
 #include "engine/World.h"
-#include "engine/platform/Clocks.h"
+#include "engine/platform/IBootClock.h"
 
 namespace Larkspur::TimeTracking {
 

@@ -1,6 +1,6 @@
 #include "game/timetracking/GameTimeService.h"
 
-#include "engine/platform/Clocks.h"
+#include "engine/platform/IWallClock.h"
 #include "game/timetracking/DeviceTime.h"
 
 #include <fmt/format.h>

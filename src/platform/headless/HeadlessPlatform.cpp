@@ -1,5 +1,8 @@
 #include "platform/headless/HeadlessPlatform.h"
 
+#include "platform/posix/SystemBootClock.h"
+#include "platform/posix/SystemWallClock.h"
+
 #include <cmath>
 
 namespace Larkspur::Platform::Headless {
@@ -9,8 +12,7 @@ const char* BackendName() {
 }
 
 SimulatedClocks::SimulatedClocks()
-    : SimulatedClocks(Engine::SystemBootClock().MillisecondsSinceBoot(), Engine::SystemWallClock().UtcNow()) {
-}
+    : SimulatedClocks(Posix::SystemBootClock().MillisecondsSinceBoot(), Posix::SystemWallClock().UtcNow()) {}
 
 SimulatedClocks::SimulatedClocks(std::int64_t bootMilliseconds, Engine::DateTime wallTime)
     : bootStartMilliseconds_(bootMilliseconds), wallStart_(wallTime) {}

@@ -6,7 +6,8 @@
 // simulated run saves the same game and boot times a real 65-second session would.
 #pragma once
 
-#include "engine/platform/Clocks.h"
+#include "engine/platform/IBootClock.h"
+#include "engine/platform/IWallClock.h"
 
 namespace Larkspur::Platform::Headless {
 

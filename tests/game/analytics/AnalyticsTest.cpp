@@ -1,7 +1,7 @@
-#include "engine/platform/FileSystem.h"
 #include "game/analytics/EventAnalytics.h"
 #include "game/analytics/EventAnalyticsStartup.h"
 #include "game/support/GameWorld.h"
+#include "platform/posix/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ TEST(AnalyticsTest, EventsAreJsonLinesWithNameAndUtcTime) {
     analytics->LogEvent("reached_section_bakery");
     game.WallClock().Advance(1.5);
     analytics->LogEvent("reached_section_\"odd\"");
-    const std::string text = Engine::Files::ReadFile(game.Folder() / "analytics.jsonl", 4096);
+    const std::string text =
+        Larkspur::Platform::Posix::Files::ReadFile(game.Folder() / "analytics.jsonl", 4096);
     EXPECT_EQ(text, "{\"name\":\"reached_section_bakery\",\"time\":\"2026-06-01T10:00:00Z\"}\n"
                     "{\"name\":\"reached_section_\\\"odd\\\"\",\"time\":\"2026-06-01T10:00:01.5Z\"}\n");
     EXPECT_EQ(std::filesystem::status(game.Folder() / "analytics.jsonl").permissions() &
@@ -31,7 +32,7 @@ TEST(AnalyticsTest, StartupCheckStoresTheHandleOffTheMainThread) {
     game.Step(1.0f / 60);
     startup.WaitForCheck();
     ASSERT_TRUE(startup.AnalyticsApp().has_value());
-    EXPECT_EQ(startup.AnalyticsApp()->eventFile, game.Folder() / "analytics.jsonl");
+    EXPECT_EQ(startup.AnalyticsApp()->eventFile, "analytics.jsonl");
 }
 
 TEST(AnalyticsTest, FailedCheckLeavesNoHandleAndEventsStillDoNotCrash) {

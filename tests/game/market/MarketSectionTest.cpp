@@ -1,6 +1,5 @@
 #include "game/market/MarketSection.h"
 
-#include "engine/platform/FileSystem.h"
 #include "game/debugutils/UnlockSectionsDebugAction.h"
 #include "game/market/MarketLevel.h"
 #include "game/market/MarketSectionService.h"
@@ -8,6 +7,7 @@
 #include "game/market/cashdesks/CashQueue.h"
 #include "game/market/cashdesks/TestMarketSection.h"
 #include "game/support/GameWorld.h"
+#include "platform/posix/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ protected:
         if (!std::filesystem::exists(file)) {
             return lines;
         }
-        std::string text = Engine::Files::ReadFile(file, 1 << 20);
+        std::string text = Larkspur::Platform::Posix::Files::ReadFile(file, 1 << 20);
         for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
              start = end + 1) {
             lines.push_back(text.substr(start, end - start));

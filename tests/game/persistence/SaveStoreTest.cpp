@@ -1,5 +1,4 @@
 #include "engine/core/Crypto.h"
-#include "engine/platform/FileSystem.h"
 #include "game/economy/PlayerResources.h"
 #include "game/persistence/GamePersistenceController.h"
 #include "game/persistence/JsonDataSerializer.h"
@@ -7,6 +6,7 @@
 #include "game/persistence/SaveArchive.h"
 #include "game/support/GameWorld.h"
 #include "game/timetracking/GameTimeService.h"
+#include "platform/posix/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -205,8 +205,10 @@ protected:
     PersistenceService& Store() { return *PersistenceService::GetInstance(); }
     GamePersistenceController& Controller() { return *GamePersistenceController::GetInstance(); }
     Economy::PlayerResources& Resources() { return *Economy::PlayerResources::GetInstance(); }
-    std::string ReadSave() { return Engine::Files::ReadFile(game.SavePath(), 1 << 20); }
-    void WriteSave(const std::string& text) { Engine::Files::WriteFileAtomic(game.SavePath(), text); }
+    std::string ReadSave() { return Larkspur::Platform::Posix::Files::ReadFile(game.SavePath(), 1 << 20); }
+    void WriteSave(const std::string& text) {
+        Larkspur::Platform::Posix::Files::WriteFileAtomic(game.SavePath(), text);
+    }
     bool KeptAside() {
         for (const auto& entry : std::filesystem::directory_iterator(game.Folder())) {
             if (entry.path().filename().string().starts_with("Larkspur.dat.unreadable-")) {
@@ -346,7 +348,7 @@ TEST(SaveStoreAuthoringTest, AuthoringModeWritesPlainJsonThatAPlayerBuildReads) 
     dev.BuildGame();
     Economy::PlayerResources::GetInstance()->EarnMoney(321);
     dev.PauseAndRestart();
-    const std::string text = Engine::Files::ReadFile(dev.SavePath(), 1 << 20);
+    const std::string text = Larkspur::Platform::Posix::Files::ReadFile(dev.SavePath(), 1 << 20);
     EXPECT_EQ(text.rfind("{\"$type\":", 0), 0u);
     dev.BuildGame();
     EXPECT_EQ(Economy::PlayerResources::GetInstance()->Money().Value(), 321);

@@ -32,12 +32,13 @@ GameWorld::~GameWorld() {
 }
 
 void GameWorld::Open() {
-    preferences_ = std::make_unique<Engine::FilePreferenceStore>(folder_ / "preferences.json");
+    preferences_ =
+        std::make_unique<Larkspur::Platform::Posix::FilePreferenceStore>(folder_ / "preferences.json");
     Engine::Platform platform;
     platform.bootClock = &bootClock_;
     platform.wallClock = &wallClock_;
     platform.preferences = preferences_.get();
-    platform.dataFolder = folder_;
+    platform.storage = &storage_;
     platform.authoringMode = authoringMode_;
     world_ = std::make_unique<Engine::World>(platform);
     world_->GetLog().SetEcho(false);

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "engine/World.h"
-#include "engine/platform/Clocks.h"
-#include "engine/platform/FilePreferenceStore.h"
+#include "platform/posix/FilePreferenceStore.h"
+#include "platform/posix/FolderFileStorage.h"
+#include "support/FakeBootClock.h"
+#include "support/FakeWallClock.h"
 
 #include <filesystem>
 #include <memory>
@@ -25,9 +27,9 @@ public:
 
     Engine::World& World() { return *world_; }
     Engine::Log& Log() { return world_->GetLog(); }
-    Engine::FakeBootClock& BootClock() { return bootClock_; }
-    Engine::FakeWallClock& WallClock() { return wallClock_; }
-    Engine::FilePreferenceStore& Preferences() { return *preferences_; }
+    Engine::Testing::FakeBootClock& BootClock() { return bootClock_; }
+    Engine::Testing::FakeWallClock& WallClock() { return wallClock_; }
+    Larkspur::Platform::Posix::FilePreferenceStore& Preferences() { return *preferences_; }
     const std::filesystem::path& Folder() const { return folder_; }
     std::filesystem::path SavePath() const { return folder_ / "Larkspur.dat"; }
 
@@ -47,10 +49,11 @@ private:
     void Open();
 
     std::filesystem::path folder_;
+    Larkspur::Platform::Posix::FolderFileStorage storage_{folder_};
     bool authoringMode_;
-    Engine::FakeBootClock bootClock_;
-    Engine::FakeWallClock wallClock_;
-    std::unique_ptr<Engine::FilePreferenceStore> preferences_;
+    Engine::Testing::FakeBootClock bootClock_;
+    Engine::Testing::FakeWallClock wallClock_;
+    std::unique_ptr<Larkspur::Platform::Posix::FilePreferenceStore> preferences_;
     std::unique_ptr<Engine::World> world_;
 };
 

@@ -1,9 +1,9 @@
 #include "game/support/SaveFiles.h"
 
-#include "engine/platform/FileSystem.h"
 #include "game/persistence/JsonDataSerializer.h"
 #include "game/persistence/SaveCipher.h"
 #include "game/persistence/SaveTypeRegistry.h"
+#include "platform/posix/FileSystem.h"
 
 namespace Larkspur::Testing {
 
@@ -16,12 +16,12 @@ Persistence::KeyToData SaveWith(const std::string& key, std::shared_ptr<Persiste
 void WriteSaveFile(GameWorld& game, const Persistence::KeyToData& records) {
     Persistence::SaveTypeRegistry registry;
     Persistence::RegisterGameSaveTypes(registry);
-    Engine::Files::WriteFileAtomic(game.SavePath(),
-                                   Persistence::JsonDataSerializer(registry).Serialize(records));
+    Larkspur::Platform::Posix::Files::WriteFileAtomic(
+        game.SavePath(), Persistence::JsonDataSerializer(registry).Serialize(records));
 }
 
 nlohmann::ordered_json ReadSaveFile(GameWorld& game) {
-    std::string text = Engine::Files::ReadFile(game.SavePath(), 16u << 20);
+    std::string text = Larkspur::Platform::Posix::Files::ReadFile(game.SavePath(), 16u << 20);
     if (!text.empty() && text.front() != '{') {
         text = Persistence::SaveCipher::ReadFromPreferences(game.Preferences()).Decipher(text);
     }

@@ -1,10 +1,10 @@
 #include "game/timetracking/GameTimeService.h"
 
 #include "engine/core/DateTime.h"
-#include "engine/platform/Clocks.h"
 #include "game/persistence/PersistenceService.h"
 #include "game/support/GameWorld.h"
 #include "game/timetracking/DeviceTime.h"
+#include "support/FakeBootClock.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ std::string SinceLastSessionLine(const std::string& seconds) {
 }
 
 TEST(DeviceTimeTest, BootClockInWholeSecondsWithTheRemainderDropped) {
-    Engine::FakeBootClock boot;
+    Engine::Testing::FakeBootClock boot;
     Engine::Platform platform;
     platform.bootClock = &boot;
     Engine::World world(platform);

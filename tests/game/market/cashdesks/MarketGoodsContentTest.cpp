@@ -3,7 +3,6 @@
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/content/TypeRegistry.h"
-#include "engine/platform/FileSystem.h"
 #include "game/GameContentTypes.h"
 #include "game/market/SectionObject.h"
 #include "game/market/SectionObjectsService.h"
@@ -13,6 +12,7 @@
 #include "game/market/products/ProductDataSettings.h"
 #include "game/market/products/ProductService.h"
 #include "game/support/GameWorld.h"
+#include "platform/posix/FileSystem.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -89,9 +89,9 @@ TEST(MarketGoodsContentTest, TheGameTypeTableHasNoRegistrationMistakes) {
 TEST(MarketGoodsContentTest, AuthoredGoodsLoadWithTheirFieldsAndReferences) {
     Larkspur::Testing::GameWorld game;
     const auto folder = game.Folder() / "content";
-    Engine::Files::WriteFileAtomic(folder / "data/curves.json", Curves);
-    Engine::Files::WriteFileAtomic(folder / "data/goods.json", Goods);
-    Engine::Files::WriteFileAtomic(folder / "scenes/market.json", Scene);
+    Larkspur::Platform::Posix::Files::WriteFileAtomic(folder / "data/curves.json", Curves);
+    Larkspur::Platform::Posix::Files::WriteFileAtomic(folder / "data/goods.json", Goods);
+    Larkspur::Platform::Posix::Files::WriteFileAtomic(folder / "scenes/market.json", Scene);
     TypeRegistry registry;
     RegisterGameContentTypes(registry);
     ContentDatabase content(registry);

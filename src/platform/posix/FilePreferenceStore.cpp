@@ -1,6 +1,6 @@
-#include "engine/platform/FilePreferenceStore.h"
+#include "platform/posix/FilePreferenceStore.h"
 
-#include "engine/platform/FileSystem.h"
+#include "platform/posix/FileSystem.h"
 
 #include <charconv>
 #include <climits>
@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace Engine {
+namespace Larkspur::Platform::Posix {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -200,4 +200,4 @@ void FilePreferenceStore::Save() {
     Files::WriteFileAtomic(file, text);
 }
 
-} // namespace Engine
+} // namespace Larkspur::Platform::Posix

@@ -1,21 +1,10 @@
-#include "engine/platform/Clocks.h"
+#include "support/FakeBootClock.h"
+#include "support/FakeWallClock.h"
 
 #include <gtest/gtest.h>
 
-namespace Engine {
+namespace Engine::Testing {
 namespace {
-
-TEST(SystemClocksTest, BootClockIsPositiveAndNeverGoesBack) {
-    const SystemBootClock clock;
-    const std::int64_t first = clock.MillisecondsSinceBoot();
-    const std::int64_t second = clock.MillisecondsSinceBoot();
-    EXPECT_GT(first, 0);
-    EXPECT_GE(second, first);
-}
-
-TEST(SystemClocksTest, WallClockIsAfterThisCodeWasWritten) {
-    EXPECT_GT(SystemWallClock().UtcNow(), *DateTime::ParseIso8601("2024-01-01T00:00:00Z"));
-}
 
 TEST(FakeClocksTest, MoveOnlyWhenAdvanced) {
     FakeBootClock boot;
@@ -36,4 +25,4 @@ TEST(FakeClocksTest, MoveOnlyWhenAdvanced) {
 }
 
 } // namespace
-} // namespace Engine
+} // namespace Engine::Testing

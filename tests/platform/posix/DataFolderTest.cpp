@@ -1,6 +1,6 @@
-#include "engine/platform/DataFolder.h"
+#include "platform/posix/DataFolder.h"
 
-#include "engine/platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -11,7 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 
-namespace Engine {
+namespace Larkspur::Platform::Posix {
 namespace {
 
 using Engine::Testing::TempFolder;
@@ -136,4 +136,4 @@ TEST(EnsureFolderTest, FileInTheWayThrowsNamingTheFolder) {
 }
 
 } // namespace
-} // namespace Engine
+} // namespace Larkspur::Platform::Posix

@@ -1,6 +1,6 @@
-#include "engine/platform/FileSystem.h"
+#include "platform/posix/FileSystem.h"
 
-#include "engine/platform/Clocks.h"
+#include "platform/posix/SystemWallClock.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +14,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace Engine::Files {
+namespace Larkspur::Platform::Posix::Files {
 namespace {
 
 constexpr mode_t FileMode = 0600;
@@ -198,6 +198,28 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view data) {
     SyncFolder(folder, path);
 }
 
+void AppendToFile(const std::filesystem::path& path, std::string_view data) {
+    CreateFolders(FolderOf(path));
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, FileMode));
+    if (fd.Get() < 0) {
+        ThrowErrno(fmt::format("cannot open '{}' to append to it", path.string()), errno);
+    }
+    ssize_t written = 0;
+    do {
+        written = ::write(fd.Get(), data.data(), data.size());
+    } while (written < 0 && errno == EINTR);
+    if (written < 0) {
+        ThrowErrno(fmt::format("cannot append to '{}'", path.string()), errno);
+    }
+    if (static_cast<std::size_t>(written) != data.size()) {
+        throw std::runtime_error(fmt::format("cannot append to '{}': only {} of {} bytes were written",
+                                             path.string(), written, data.size()));
+    }
+    if (fd.Close() != 0) {
+        ThrowErrno(fmt::format("cannot close '{}'", path.string()), errno);
+    }
+}
+
 std::string ReadFile(const std::filesystem::path& path, std::size_t maxBytes) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0) {
@@ -276,4 +298,4 @@ std::filesystem::path KeepUnreadableAside(const std::filesystem::path& file) {
     return KeepCopyAside(file, fmt::format(".unreadable-{}Z", stamp));
 }
 
-} // namespace Engine::Files
+} // namespace Larkspur::Platform::Posix::Files

@@ -1,7 +1,7 @@
-#include "engine/platform/FilePreferenceStore.h"
+#include "platform/posix/FilePreferenceStore.h"
 
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/TempFolder.h"
+#include "platform/posix/FileSystem.h"
+#include "support/TempFolder.h"
 
 #include <bit>
 #include <cctype>
@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace Engine {
+namespace Larkspur::Platform::Posix {
 namespace {
 
 using Engine::Testing::TempFolder;
@@ -257,4 +257,4 @@ TEST(FilePreferenceStoreTest, SaveFailuresThrow) {
 }
 
 } // namespace
-} // namespace Engine
+} // namespace Larkspur::Platform::Posix

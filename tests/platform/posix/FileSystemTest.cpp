@@ -1,6 +1,6 @@
-#include "engine/platform/FileSystem.h"
+#include "platform/posix/FileSystem.h"
 
-#include "engine/platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace Engine::Files {
+namespace Larkspur::Platform::Posix::Files {
 namespace {
 
 using Engine::Testing::TempFolder;
@@ -189,4 +189,4 @@ TEST(KeepCopyAsideTest, MissingFileThrows) {
 }
 
 } // namespace
-} // namespace Engine::Files
+} // namespace Larkspur::Platform::Posix::Files

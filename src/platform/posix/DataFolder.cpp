@@ -1,12 +1,12 @@
-#include "engine/platform/DataFolder.h"
+#include "platform/posix/DataFolder.h"
 
-#include "engine/platform/FileSystem.h"
+#include "platform/posix/FileSystem.h"
 
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 
-namespace Engine {
+namespace Larkspur::Platform::Posix {
 namespace {
 
 constexpr const char* AppFolderName = "larkspur";
@@ -43,4 +43,4 @@ void EnsureFolder(const std::filesystem::path& folder) {
     Files::CreateFolders(folder);
 }
 
-} // namespace Engine
+} // namespace Larkspur::Platform::Posix

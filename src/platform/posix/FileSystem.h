@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace Engine::Files {
+namespace Larkspur::Platform::Posix::Files {
 
 // Creates path and any missing parents with mode 0700; existing folders are
 // left as they are. Throws when a component exists but is not a folder.
@@ -27,6 +27,11 @@ void CreateFolders(const std::filesystem::path& path);
 // behind and the old file is untouched, except when only the final flush of
 // the folder fails: the new content is then in place but maybe not durable.
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view data);
+
+// Appends data to path with one O_APPEND write, so that appends from several
+// writers never interleave; creates path (0600) and missing parent folders
+// (0700) first.
+void AppendToFile(const std::filesystem::path& path, std::string_view data);
 
 // Returns the whole content of path; throws when it cannot be opened or read
 // or when it holds more than maxBytes.
@@ -39,4 +44,4 @@ std::filesystem::path KeepCopyAside(const std::filesystem::path& file, std::stri
 // Keeps a file that could not be read beside itself as file + ".unreadable-<UTC yyyymmddThhmmssZ>".
 std::filesystem::path KeepUnreadableAside(const std::filesystem::path& file);
 
-} // namespace Engine::Files
+} // namespace Larkspur::Platform::Posix::Files

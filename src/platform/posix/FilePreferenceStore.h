@@ -24,9 +24,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-namespace Engine {
+namespace Larkspur::Platform::Posix {
 
-class FilePreferenceStore final : public IPreferenceStore {
+class FilePreferenceStore final : public Engine::IPreferenceStore {
 public:
     static constexpr std::size_t MaxFileBytes = 1 << 20;
 
@@ -66,4 +66,4 @@ private:
     std::string loadProblem;
 };
 
-} // namespace Engine
+} // namespace Larkspur::Platform::Posix

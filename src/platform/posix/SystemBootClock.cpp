@@ -1,11 +1,10 @@
-#include "engine/platform/Clocks.h"
+#include "platform/posix/SystemBootClock.h"
 
 #include <cerrno>
-#include <chrono>
 #include <system_error>
 #include <time.h>
 
-namespace Engine {
+namespace Larkspur::Platform::Posix {
 
 std::int64_t SystemBootClock::MillisecondsSinceBoot() const {
     timespec now{};
@@ -16,8 +15,4 @@ std::int64_t SystemBootClock::MillisecondsSinceBoot() const {
     return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
-DateTime SystemWallClock::UtcNow() const {
-    return DateTime::FromSystemClock(std::chrono::system_clock::now());
-}
-
-} // namespace Engine
+} // namespace Larkspur::Platform::Posix

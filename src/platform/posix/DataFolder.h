@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <optional>
 
-namespace Engine {
+namespace Larkspur::Platform::Posix {
 
 // An empty override counts as none. Throws std::runtime_error when no folder
 // can be determined (no override, no usable variable and no HOME).
@@ -22,4 +22,4 @@ std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::pat
 // Throws std::runtime_error naming the folder and the reason on failure.
 void EnsureFolder(const std::filesystem::path& folder);
 
-} // namespace Engine
+} // namespace Larkspur::Platform::Posix
