@@ -1,11 +1,6 @@
 #include "game/GameContentTypes.h"
 
 #include "engine/content/TypeRegistry.h"
-#include "engine/navigation/NavMeshAgent.h"
-#include "engine/navigation/NavMeshFloor.h"
-#include "engine/navigation/NavMeshObstacleBox.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/SphereCollider.h"
 #include "game/debugutils/AddLevelDebugAction.h"
 #include "game/debugutils/AddMoneyDebugAction.h"
 #include "game/economy/PlayerLevel.h"
@@ -210,36 +205,9 @@ void RegisterServices(TypeRegistry& registry) {
         });
 }
 
-// The engine's components that the scene authors: walkable floors and obstacles of the navigation
-// mesh, navigation agents (tuned at run time by the customers) and colliders.
-void RegisterEngineComponents(TypeRegistry& registry) {
-    registry.AddComponent<Engine::NavMeshFloor>("NavMeshFloor", [](TypeDescription<Engine::NavMeshFloor>& d) {
-        d.Field("center", &Engine::NavMeshFloor::center);
-        d.Field("size", &Engine::NavMeshFloor::size);
-    });
-    registry.AddComponent<Engine::NavMeshObstacleBox>(
-        "NavMeshObstacleBox", [](TypeDescription<Engine::NavMeshObstacleBox>& d) {
-            d.Field("center", &Engine::NavMeshObstacleBox::center);
-            d.Field("size", &Engine::NavMeshObstacleBox::size);
-        });
-    registry.AddComponent<Engine::NavMeshAgent>("NavMeshAgent", NoFields<Engine::NavMeshAgent>);
-    registry.AddComponent<Engine::BoxCollider>("BoxCollider", [](TypeDescription<Engine::BoxCollider>& d) {
-        d.Field("center", &Engine::BoxCollider::center);
-        d.Field("size", &Engine::BoxCollider::size);
-        d.Field("isTrigger", &Engine::BoxCollider::isTrigger);
-    });
-    registry.AddComponent<Engine::SphereCollider>(
-        "SphereCollider", [](TypeDescription<Engine::SphereCollider>& d) {
-            d.Field("center", &Engine::SphereCollider::center);
-            d.Field("radius", &Engine::SphereCollider::radius);
-            d.Field("isTrigger", &Engine::SphereCollider::isTrigger);
-        });
-}
-
 } // namespace
 
 void RegisterGameContentTypes(TypeRegistry& registry) {
-    RegisterEngineComponents(registry);
     RegisterFoundation(registry);
     RegisterUpgrades(registry);
     RegisterEconomy(registry);

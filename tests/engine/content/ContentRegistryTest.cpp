@@ -95,6 +95,34 @@ TEST(ContentRegistryTest, DescriptionsListFieldsInOrderWithBasesFirst) {
     EXPECT_TRUE(registry.SceneObjectType().FindAction("SetActive(bool)"));
 }
 
+TEST(ContentRegistryTest, TheEnginesComponentsAreBuiltIntoEveryRegistry) {
+    const TypeRegistry registry;
+    EXPECT_EQ(registry.Check(), std::vector<ContentProblem>{});
+    struct Case {
+        const char* type;
+        std::vector<std::string> fields;
+    };
+    const std::vector<Case> cases = {
+        {"NavMeshFloor", {"center", "size"}},
+        {"NavMeshObstacleBox", {"center", "size"}},
+        {"NavMeshAgent", {}},
+        {"BoxCollider", {"isTrigger", "center", "size"}},
+        {"SphereCollider", {"isTrigger", "center", "radius"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const Engine::Content::TypeInfo* type = registry.Find(c.type);
+        ASSERT_TRUE(type);
+        EXPECT_EQ(type->Kind(), TypeKind::Component);
+        EXPECT_TRUE(type->CanCreate());
+        std::vector<std::string> names;
+        for (const auto& field : type->Fields()) {
+            names.push_back(field.name);
+        }
+        EXPECT_EQ(names, c.fields);
+    }
+}
+
 TEST(ContentRegistryTest, RequireMakesAnInheritedFieldRequiredForTheDerivedTypeOnly) {
     TypeRegistry registry;
     registry.AddAsset<Labelled>("Labelled");
