@@ -1,15 +1,23 @@
 // TypeDescription<T>: what a type's static Describe function fills in, once per type, in the
 // manner of an attribute table. A data asset or component lists its authored fields (with their
-// flags) and, for callback lists, its actions:
+// flags) and, for callback lists, its actions. Describe is declared beside the type, in its header
+// (which needs only engine/content/TypeDescriptionFwd.h), and defined in the type's .cpp:
 //
-//   static void Describe(Engine::Content::TypeDescription<CashDesk>& d) {
+//   static void Describe(Engine::Content::TypeDescription<CashDesk>& d);   // in CashDesk.h
+//
+//   void CashDesk::Describe(Engine::Content::TypeDescription<CashDesk>& d) {   // in CashDesk.cpp
 //       d.Field("cashierLocator", &CashDesk::cashierLocator);
 //       d.Field("cashQueue", &CashDesk::cashQueue).Required();
 //       d.Field("serviceTime", &CashDesk::serviceTime);
 //       d.Action("Unlock", &CashDesk::Unlock);                 // authored as "Unlock()"
 //   }
-//   static void Describe(Engine::Content::TypeDescription<UpgradeData>& d) {
+//
+// A derived type pulls in its base's fields and actions, in their place in the table, and may make
+// an inherited field required that the base leaves optional:
+//
+//   void UpgradeData::Describe(Engine::Content::TypeDescription<UpgradeData>& d) {
 //       d.Base<BaseUpgradeData>();                             // the base's fields ("id") first
+//       d.Require("id");
 //       d.Field("maxLevel", &UpgradeData::maxLevel);
 //   }
 //
@@ -25,11 +33,13 @@
 //   d.Action<bool>("SetOpen", [](Door& door, bool open) { door.SetOpen(open); });  // "SetOpen(bool)"
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/content/TypeInfo.h"
 #include "engine/content/ValueType.h"
 #include "engine/core/Object.h"
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -37,7 +47,8 @@ namespace Engine::Content {
 
 template <class T> class TypeDescription;
 
-// The describe function of a registered type that has nothing to author.
+// The describe function of a registered type that has nothing to author, for a type whose header
+// cannot declare an empty Describe (one from a library, say).
 template <class T> void NoFields(TypeDescription<T>&) {}
 
 // Calls T::Describe; a registered type without one does not compile.
@@ -117,6 +128,20 @@ public:
         for (std::string& problem : base.descriptionProblems_) {
             info_.descriptionProblems_.push_back(std::move(problem));
         }
+        return *this;
+    }
+
+    // Makes a field described earlier (typically by a base, which leaves it optional) required for
+    // T only. Naming no described field is a mistake that Check reports.
+    TypeDescription& Require(std::string_view name) {
+        for (FieldInfo& field : info_.fields_) {
+            if (field.name == name) {
+                field.required = true;
+                return *this;
+            }
+        }
+        info_.descriptionProblems_.push_back("field '" + std::string(name) +
+                                             "' is required but not described (before Require)");
         return *this;
     }
 

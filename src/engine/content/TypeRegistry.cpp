@@ -16,6 +16,7 @@ TypeRegistry::TypeRegistry() {
     // Template files are loaded by the database itself; the entry names the type in messages and lets
     // asset fields hold templates.
     AddAsset<ContentTemplate>("Template", [](TypeDescription<ContentTemplate>&) {});
+    AddEngineTypes();
 }
 
 TypeRegistry::~TypeRegistry() = default;

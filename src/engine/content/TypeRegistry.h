@@ -12,13 +12,18 @@
 //       registry.AddComponent<CashDesk>("CashDesk");
 //   }
 //
-// Each Add calls the type's static Describe (or the describe function given). Mistakes in the
-// registration itself (a name used twice, a field whose struct or enum was never registered, an
-// asset whose TypeName() differs from its registered name) never throw: Check() lists them, and the
-// content database reports them with the content's own problems.
+// The field tables are not here: each type describes itself beside its declaration
+// (TypeDescription.h), so a registration function is a plain list of names. Each Add calls the
+// type's static Describe, or the describe function given (NoFields, say, for a type whose header
+// cannot declare one). Mistakes in the registration itself (a name used twice, a field whose struct
+// or enum was never registered, an asset whose TypeName() differs from its registered name) never
+// throw: Check() lists them, and the content database reports them with the content's own problems.
 //
-// Built in: "SceneObject" (not a content type; it carries the object action "SetActive(bool)") and
-// "Template" (the asset type of template files, referenced as std::shared_ptr<ContentTemplate>).
+// Built in, in every registry from its construction: "SceneObject" (not a content type; it carries
+// the object action "SetActive(bool)"), "Template" (the asset type of template files, referenced as
+// std::shared_ptr<ContentTemplate>) and the engine's own components, so that any scene can name them
+// and a game registers only its own types: "NavMeshFloor", "NavMeshObstacleBox", "NavMeshAgent",
+// "BoxCollider" and "SphereCollider".
 #pragma once
 
 #include "engine/content/Asset.h"
@@ -116,6 +121,8 @@ private:
         return Add(std::move(info));
     }
     const TypeInfo& Add(std::unique_ptr<TypeInfo> info);
+    // The engine's own components (EngineContentTypes.cpp); called by the constructor.
+    void AddEngineTypes();
     void AddEnumInfo(const std::type_info& type, EnumInfo info);
 
     std::vector<std::unique_ptr<TypeInfo>> types_;

@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 
 #include "engine/World.h"
+#include "engine/content/TypeDescription.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavigationSystem.h"
 
@@ -191,5 +192,7 @@ glm::vec3 NavMeshAgent::NextPosition() const {
     const dtCrowdAgent* agent = CrowdAgent();
     return agent ? ToVec3(agent->npos) : GetTransform().Position();
 }
+
+void NavMeshAgent::Describe(Engine::Content::TypeDescription<NavMeshAgent>&) {}
 
 } // namespace Engine

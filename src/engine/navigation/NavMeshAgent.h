@@ -36,6 +36,7 @@
 // Reads never allocate. Setters of the crowd parameters take effect in the next navigation step.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/navigation/ObstacleAvoidanceType.h"
 #include "engine/scene/Component.h"
 
@@ -51,6 +52,8 @@ enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
 
 class NavMeshAgent : public Component {
 public:
+    static void Describe(Engine::Content::TypeDescription<NavMeshAgent>& d);
+
     // The cheapest sampled avoidance (bench/NavigationBench.cpp): customers walking head-on pass
     // each other cleanly with it, and each better quality adds about a fifth to the crowd's cost.
     static constexpr ObstacleAvoidanceType kDefaultObstacleAvoidance =

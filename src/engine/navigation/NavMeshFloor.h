@@ -5,6 +5,7 @@
 // changes nothing until the mesh is built again.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/scene/Component.h"
 
@@ -14,6 +15,8 @@ namespace Engine {
 
 class NavMeshFloor : public Component {
 public:
+    static void Describe(Engine::Content::TypeDescription<NavMeshFloor>& d);
+
     // Authored, in local space.
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f, 0.0f, 1.0f};

@@ -4,6 +4,7 @@
 // the mesh at run time, so a moving obstacle needs a rebuild.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/scene/Component.h"
 
@@ -13,6 +14,8 @@ namespace Engine {
 
 class NavMeshObstacleBox : public Component {
 public:
+    static void Describe(Engine::Content::TypeDescription<NavMeshObstacleBox>& d);
+
     // Authored, in local space.
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};

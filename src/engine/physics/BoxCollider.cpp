@@ -1,5 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/content/TypeDescription.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -80,6 +82,12 @@ bool BoxCollider::IntersectWorldRay(const glm::vec3& origin, const glm::vec3& di
     hit.normal = glm::normalize(normalToWorld_ * localNormal);
     hit.distance = entry;
     return true;
+}
+
+void BoxCollider::Describe(Engine::Content::TypeDescription<BoxCollider>& d) {
+    d.Base<Collider>();
+    d.Field("center", &BoxCollider::center);
+    d.Field("size", &BoxCollider::size);
 }
 
 } // namespace Engine

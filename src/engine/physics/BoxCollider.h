@@ -8,12 +8,15 @@
 // positive; a world transform with a zero scale axis flattens the box, and a flat box is never hit.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/physics/Collider.h"
 
 namespace Engine {
 
 class BoxCollider : public Collider {
 public:
+    static void Describe(Engine::Content::TypeDescription<BoxCollider>& d);
+
     // Authored, in local space.
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};

@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.h"
 
 #include "engine/World.h"
+#include "engine/content/TypeDescription.h"
 #include "engine/physics/PhysicsSystem.h"
 
 #include <cmath>
@@ -57,6 +58,10 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     found.collider = const_cast<Collider*>(this);
     hit = found;
     return true;
+}
+
+void Collider::Describe(Engine::Content::TypeDescription<Collider>& d) {
+    d.Field("isTrigger", &Collider::isTrigger);
 }
 
 } // namespace Engine

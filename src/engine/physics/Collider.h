@@ -13,6 +13,7 @@
 //   built from. Nothing runs per frame and a query never allocates.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Ray.h"
 #include "engine/physics/RaycastHit.h"
@@ -28,6 +29,8 @@ class PhysicsSystem;
 
 class Collider : public Component {
 public:
+    static void Describe(Engine::Content::TypeDescription<Collider>& d);
+
     // Authored.
     bool isTrigger = false;
 

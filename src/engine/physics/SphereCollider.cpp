@@ -1,5 +1,6 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/content/TypeDescription.h"
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
@@ -58,6 +59,12 @@ bool SphereCollider::IntersectWorldRay(const glm::vec3& origin, const glm::vec3&
     hit.normal = glm::normalize(hit.point - worldCenter_);
     hit.distance = distance;
     return true;
+}
+
+void SphereCollider::Describe(Engine::Content::TypeDescription<SphereCollider>& d) {
+    d.Base<Collider>();
+    d.Field("center", &SphereCollider::center);
+    d.Field("radius", &SphereCollider::radius);
 }
 
 } // namespace Engine

@@ -4,12 +4,15 @@
 // of zero or less is never hit.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/physics/Collider.h"
 
 namespace Engine {
 
 class SphereCollider : public Collider {
 public:
+    static void Describe(Engine::Content::TypeDescription<SphereCollider>& d);
+
     // Authored, in local space.
     glm::vec3 center{0.0f};
     float radius = 0.5f;

@@ -4,6 +4,7 @@
 // written whether or not the start-up check has succeeded.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "game/foundation/MonoSingleton.h"
 
 #include <string_view>
@@ -12,6 +13,8 @@ namespace Larkspur::Analytics {
 
 class EventAnalytics : public MonoSingleton<EventAnalytics> {
 public:
+    static void Describe(Engine::Content::TypeDescription<EventAnalytics>&) {}
+
     static constexpr const char* FileName = "analytics.jsonl";
 
     // Logs an event by name, without parameters. A failure to write is logged, never thrown.

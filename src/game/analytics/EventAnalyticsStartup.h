@@ -3,6 +3,7 @@
 // only stores the service handle or logs why analytics is unavailable; nothing else reads either.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/scene/Component.h"
 
 #include <mutex>
@@ -19,6 +20,8 @@ struct AnalyticsAppHandle {
 
 class EventAnalyticsStartup : public Engine::Component {
 public:
+    static void Describe(Engine::Content::TypeDescription<EventAnalyticsStartup>&) {}
+
     ~EventAnalyticsStartup() override;
     std::optional<AnalyticsAppHandle> AnalyticsApp() const;
     // Waits for the check to complete (tools and tests).
@@ -36,6 +39,9 @@ private:
 
 // Starts the second analytics service, which only needs to be initialised.
 class SecondaryAnalyticsStartup : public Engine::Component {
+public:
+    static void Describe(Engine::Content::TypeDescription<SecondaryAnalyticsStartup>&) {}
+
 protected:
     void Awake() override;
 };

@@ -1,5 +1,6 @@
 #include "game/debugutils/AddLevelDebugAction.h"
 
+#include "engine/content/TypeDescription.h"
 #include "game/economy/PlayerLevel.h"
 
 namespace Larkspur::DebugUtils {
@@ -9,6 +10,10 @@ void AddLevelDebugAction::AddLevel(int amount) {
     for (int i = 0; i < amount; ++i) {
         playerLevel->LevelUp();
     }
+}
+
+void AddLevelDebugAction::Describe(Engine::Content::TypeDescription<AddLevelDebugAction>& d) {
+    d.Action("AddLevel", &AddLevelDebugAction::AddLevel);
 }
 
 } // namespace Larkspur::DebugUtils

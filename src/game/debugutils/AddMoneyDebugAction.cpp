@@ -1,5 +1,6 @@
 #include "game/debugutils/AddMoneyDebugAction.h"
 
+#include "engine/content/TypeDescription.h"
 #include "game/economy/PlayerResources.h"
 
 namespace Larkspur::DebugUtils {
@@ -22,6 +23,13 @@ void AddMoneyDebugAction::UpdateDisplay(double d) {
     if (multipliedValueText) {
         multipliedValueText(Economy::PlayerResources::GetInstance()->FormatMoney(d));
     }
+}
+
+void AddMoneyDebugAction::Describe(Engine::Content::TypeDescription<AddMoneyDebugAction>& d) {
+    d.Field("multipliedValueBase", &AddMoneyDebugAction::multipliedValueBase);
+    d.Field("multiplier", &AddMoneyDebugAction::multiplier);
+    d.Action("AddMultipliedValue", &AddMoneyDebugAction::AddMultipliedValue);
+    d.Action("AddMoney", &AddMoneyDebugAction::AddMoney);
 }
 
 } // namespace Larkspur::DebugUtils

@@ -2,6 +2,7 @@
 // defaults). The growing amount lives only as long as the component.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/scene/Component.h"
 
 #include <functional>
@@ -11,6 +12,8 @@ namespace Larkspur::DebugUtils {
 
 class AddMoneyDebugAction : public Engine::Component {
 public:
+    static void Describe(Engine::Content::TypeDescription<AddMoneyDebugAction>& d);
+
     // Shows the amount the next AddMultipliedValue adds; the debug panel binds its label here.
     std::function<void(const std::string&)> multipliedValueText;
     float multipliedValueBase = 100;

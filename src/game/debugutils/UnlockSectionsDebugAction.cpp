@@ -1,6 +1,7 @@
 #include "game/debugutils/UnlockSectionsDebugAction.h"
 
 #include "engine/World.h"
+#include "engine/content/TypeDescription.h"
 #include "game/market/MarketSection.h"
 
 namespace Larkspur::DebugUtils {
@@ -9,6 +10,10 @@ void UnlockSectionsDebugAction::UnlockSections() {
     for (Market::MarketSection* section : GetWorld().FindObjectsOfType<Market::MarketSection>(true)) {
         section->Unlock();
     }
+}
+
+void UnlockSectionsDebugAction::Describe(Engine::Content::TypeDescription<UnlockSectionsDebugAction>& d) {
+    d.Action("UnlockSections", &UnlockSectionsDebugAction::UnlockSections);
 }
 
 } // namespace Larkspur::DebugUtils

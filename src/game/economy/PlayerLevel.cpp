@@ -1,5 +1,7 @@
 #include "game/economy/PlayerLevel.h"
 
+#include "engine/content/TypeDescription.h"
+
 #include <limits>
 
 namespace Larkspur::Economy {
@@ -52,6 +54,10 @@ void PlayerLevel::SavingData() {
     record->Level = level.Value();
     record->EarnedMoney = earnedMoney.Value();
     persistenceService->SetData(PlayerLevelPersistenceKey, record);
+}
+
+void PlayerLevel::Describe(Engine::Content::TypeDescription<PlayerLevel>& d) {
+    d.Field("playerLevelData", &PlayerLevel::playerLevelData).Required();
 }
 
 } // namespace Larkspur::Economy

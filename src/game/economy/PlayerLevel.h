@@ -4,6 +4,7 @@
 // level come from one upgrade data asset.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/ReactiveProperty.h"
 #include "game/economy/PlayerResources.h"
 #include "game/foundation/MonoSingleton.h"
@@ -15,6 +16,8 @@ namespace Larkspur::Economy {
 
 class PlayerLevel : public MonoSingleton<PlayerLevel> {
 public:
+    static void Describe(Engine::Content::TypeDescription<PlayerLevel>& d);
+
     static constexpr const char* PlayerLevelPersistenceKey = "PlayerLevelData";
 
     struct SaveData : Persistence::SaveRecord<SaveData> {

@@ -1,5 +1,6 @@
 #include "game/economy/PlayerResources.h"
 
+#include "engine/content/TypeDescription.h"
 #include "game/economy/Formatters.h"
 
 #include <cmath>
@@ -85,6 +86,10 @@ std::string FormatComposite(std::string_view format, std::string_view argument) 
         }
     }
     return out;
+}
+
+void PlayerResources::Describe(Engine::Content::TypeDescription<PlayerResources>& d) {
+    d.Field("displayFormat", &PlayerResources::displayFormat);
 }
 
 } // namespace Larkspur::Economy

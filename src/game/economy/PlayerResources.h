@@ -3,6 +3,7 @@
 // that the cost is affordable and lowers Money directly.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/Event.h"
 #include "engine/core/ReactiveProperty.h"
 #include "game/foundation/MonoSingleton.h"
@@ -15,6 +16,8 @@ namespace Larkspur::Economy {
 
 class PlayerResources : public MonoSingleton<PlayerResources> {
 public:
+    static void Describe(Engine::Content::TypeDescription<PlayerResources>& d);
+
     static constexpr const char* PlayerResourcesPersistenceKey = "PlayerResourcesData";
 
     struct SaveData : Persistence::SaveRecord<SaveData> {

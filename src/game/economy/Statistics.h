@@ -1,6 +1,7 @@
 // Statistics: play time of this run and of all runs (scaled game time), and all money ever earned.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "game/economy/PlayerResources.h"
 #include "game/foundation/MonoSingleton.h"
 #include "game/persistence/PersistenceService.h"
@@ -10,6 +11,8 @@ namespace Larkspur::Economy {
 
 class Statistics : public MonoSingleton<Statistics> {
 public:
+    static void Describe(Engine::Content::TypeDescription<Statistics>&) {}
+
     static constexpr const char* StatisticsDataKey = "StatisticsData";
 
     struct SaveData : Persistence::SaveRecord<SaveData> {

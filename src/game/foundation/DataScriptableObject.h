@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/content/Asset.h"
+#include "engine/content/TypeDescriptionFwd.h"
 
 #include <string>
 
@@ -11,6 +12,8 @@ namespace Larkspur {
 
 class DataScriptableObject : public Engine::Asset {
 public:
+    static void Describe(Engine::Content::TypeDescription<DataScriptableObject>& d);
+
     std::string id;
 
     virtual const std::string& Id() const { return id; }

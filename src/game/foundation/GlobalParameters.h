@@ -2,6 +2,7 @@
 // defaults, so a scene that forgot to assign them still runs.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "game/foundation/GlobalParametersData.h"
 #include "game/foundation/MonoSingleton.h"
 
@@ -11,6 +12,8 @@ namespace Larkspur {
 
 class GlobalParameters : public MonoSingleton<GlobalParameters> {
 public:
+    static void Describe(Engine::Content::TypeDescription<GlobalParameters>& d);
+
     std::shared_ptr<GlobalParametersData> globalParametersData;
 
     const GlobalParametersData& Parameters() const;

@@ -2,11 +2,14 @@
 #pragma once
 
 #include "engine/content/Asset.h"
+#include "engine/content/TypeDescriptionFwd.h"
 
 namespace Larkspur {
 
 class GlobalParametersData : public Engine::Asset {
 public:
+    static void Describe(Engine::Content::TypeDescription<GlobalParametersData>& d);
+
     double baseProductPrice = 12;
     float eliteCashierSpeedMultiplier = 1.25f;
     float eliteCashierEarningsMultiplier = 1.25f;

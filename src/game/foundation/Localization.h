@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/content/LocalizationTable.h"
+#include "engine/content/TypeDescriptionFwd.h"
 #include "game/foundation/MonoSingleton.h"
 
 #include <string>
@@ -12,6 +13,8 @@ namespace Larkspur {
 
 class Localization : public MonoSingleton<Localization> {
 public:
+    static void Describe(Engine::Content::TypeDescription<Localization>&) {}
+
     void SetTable(const Engine::Content::LocalizationTable* newTable) { table = newTable; }
     std::string Translate(std::string_view term) const {
         return table ? table->Translate(term) : std::string(term);

@@ -1,6 +1,7 @@
 #include "game/foundation/Locator.h"
 
 #include "engine/World.h"
+#include "engine/content/TypeDescription.h"
 #include "game/foundation/VectorMath.h"
 
 namespace Larkspur {
@@ -40,6 +41,12 @@ glm::vec3 LineLocator::GetRandomPosition() {
 
 glm::vec3 LineLocator::GetNearestPosition(const glm::vec3& position) {
     return VectorMath::GetNearestPointOnLine(EndA(), EndB(), position);
+}
+
+void LineLocator::Describe(Engine::Content::TypeDescription<LineLocator>& d) {
+    d.Field("pointA", &LineLocator::pointA).Required();
+    d.Field("pointB", &LineLocator::pointB).Required();
+    d.Field("color", &LineLocator::color);
 }
 
 } // namespace Larkspur

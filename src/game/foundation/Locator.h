@@ -1,6 +1,7 @@
 // Locators: scene markers that give positions to walk to or spawn at.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/scene/Component.h"
 
 #include <glm/glm.hpp>
@@ -16,6 +17,8 @@ public:
 // The locator's own world position, whatever is asked.
 class PointLocator : public Locator {
 public:
+    static void Describe(Engine::Content::TypeDescription<PointLocator>&) {}
+
     glm::vec3 GetRandomPosition() override;
     glm::vec3 GetNearestPosition(const glm::vec3& position) override;
 };
@@ -24,6 +27,8 @@ public:
 // (or at its own position when both are missing).
 class LineLocator : public Locator {
 public:
+    static void Describe(Engine::Content::TypeDescription<LineLocator>& d);
+
     Engine::Ref<Engine::SceneObject> pointA;
     Engine::Ref<Engine::SceneObject> pointB;
     glm::vec4 color{0.0f, 1.0f, 1.0f, 1.0f}; // drawn by authoring tools

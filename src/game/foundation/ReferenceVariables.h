@@ -4,14 +4,18 @@
 #pragma once
 
 #include "engine/content/Asset.h"
+#include "engine/content/TypeDescriptionFwd.h"
 
 #include <memory>
 #include <string>
 
 namespace Orlo::Modules::ReferenceVariables {
 
+// Describe is defined (in ReferenceVariables.cpp) for the value types below.
 template <class T> class BaseVariableReference : public Engine::Asset {
 public:
+    static void Describe(Engine::Content::TypeDescription<BaseVariableReference>& d);
+
     T initialValue{};
     T runtimeValue{};
 
@@ -25,26 +29,33 @@ public:
 
 class DoubleReference final : public BaseVariableReference<double> {
 public:
+    static void Describe(Engine::Content::TypeDescription<DoubleReference>& d);
     std::string_view TypeName() const override { return "DoubleReference"; }
 };
 class FloatReference final : public BaseVariableReference<float> {
 public:
+    static void Describe(Engine::Content::TypeDescription<FloatReference>& d);
     std::string_view TypeName() const override { return "FloatReference"; }
 };
 class IntReference final : public BaseVariableReference<int> {
 public:
+    static void Describe(Engine::Content::TypeDescription<IntReference>& d);
     std::string_view TypeName() const override { return "IntReference"; }
 };
 class StringReference final : public BaseVariableReference<std::string> {
 public:
+    static void Describe(Engine::Content::TypeDescription<StringReference>& d);
     std::string_view TypeName() const override { return "StringReference"; }
 };
 
 // Common base, so that tools can treat every variable alike.
 class BaseVariable {};
 
+// Describe is defined (in ReferenceVariables.cpp) for the variables named below.
 template <class TReference, class T> class Variable : public BaseVariable {
 public:
+    static void Describe(Engine::Content::TypeDescription<Variable>& d);
+
     bool isReferenced = false;
     std::shared_ptr<TReference> refValue;
     T value{};

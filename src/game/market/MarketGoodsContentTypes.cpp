@@ -16,85 +16,33 @@
 namespace Larkspur::Market {
 namespace {
 
-using Engine::Content::TypeDescription;
 using Engine::Content::TypeRegistry;
 
 void RegisterCashDesks(TypeRegistry& registry) {
     using namespace CashDesks;
     // Shared with the sections' data, which may have registered it first.
     if (!registry.Find(typeid(Unlocking::UnlockSettings))) {
-        registry.AddStruct<Unlocking::UnlockSettings>(
-            "UnlockSettings", [](TypeDescription<Unlocking::UnlockSettings>& d) {
-                d.Field("requiredLevel", &Unlocking::UnlockSettings::requiredLevel);
-                d.Field("requirementReductionWithAd", &Unlocking::UnlockSettings::requirementReductionWithAd);
-            });
+        registry.AddStruct<Unlocking::UnlockSettings>("UnlockSettings");
     }
     if (!registry.Find(typeid(CashDeskData))) {
-        registry.AddAsset<CashDeskData>("CashDeskData", [](TypeDescription<CashDeskData>& d) {
-            d.Field("id", &CashDeskData::id).Required();
-            d.Field("isUnlockedAutomatically", &CashDeskData::isUnlockedAutomatically);
-            d.Field("unlockSettings", &CashDeskData::unlockSettings);
-            d.Field("earningsUpgrade", &CashDeskData::earningsUpgrade).Required();
-            d.Field("speedUpgrade", &CashDeskData::speedUpgrade).Required();
-        });
+        registry.AddAsset<CashDeskData>("CashDeskData");
     }
-    registry.AddComponent<CashQueue>("CashQueue", [](TypeDescription<CashQueue>& d) {
-        d.Field("queueSlots", &CashQueue::queueSlots);
-        d.Field("distanceBetweenSlots", &CashQueue::distanceBetweenSlots);
-    });
-    registry.AddComponent<CashDesk>("CashDesk", [](TypeDescription<CashDesk>& d) {
-        d.Field("cashierLocator", &CashDesk::cashierLocator);
-        d.Field("cashQueue", &CashDesk::cashQueue).Required();
-        d.Field("serviceTime", &CashDesk::serviceTime);
-        d.Action("Unlock", &CashDesk::Unlock);
-    });
-    registry.AddComponent<CashDeskAppearance>(
-        "CashDeskAppearance", [](TypeDescription<CashDeskAppearance>& d) {
-            d.Field("cashDesk", &CashDeskAppearance::cashDesk).Required();
-            d.Field("showWhenLocked", &CashDeskAppearance::showWhenLocked);
-            d.Field("showWhenUnlocked", &CashDeskAppearance::showWhenUnlocked);
-        });
+    registry.AddComponent<CashQueue>("CashQueue");
+    registry.AddComponent<CashDesk>("CashDesk");
+    registry.AddComponent<CashDeskAppearance>("CashDeskAppearance");
 }
 
 void RegisterProducts(TypeRegistry& registry) {
     using namespace Products;
-    registry.AddAsset<ProductData>("ProductData", [](TypeDescription<ProductData>& d) {
-        d.Field("id", &ProductData::id).Required();
-        d.Field("marketSection", &ProductData::marketSection).Required();
-        d.Field("baseValueMultiplier", &ProductData::baseValueMultiplier);
-        d.Field("unlockedAutomatically", &ProductData::unlockedAutomatically);
-        d.Field("nameTerm", &ProductData::nameTerm);
-        d.Field("icon", &ProductData::icon);
-    });
-    registry.AddAsset<ProductDataSettings>(
-        "ProductDataSettings", [](TypeDescription<ProductDataSettings>& d) {
-            d.Field("products", &ProductDataSettings::products);
-            d.Field("productRewardCooldown", &ProductDataSettings::productRewardCooldown);
-            d.Field("productRewardCooldownReductionPerAd",
-                    &ProductDataSettings::productRewardCooldownReductionPerAd);
-        });
-    registry.AddComponent<ProductService>("ProductService", [](TypeDescription<ProductService>& d) {
-        d.Field("settings", &ProductService::settings).Required();
-    });
+    registry.AddAsset<ProductData>("ProductData");
+    registry.AddAsset<ProductDataSettings>("ProductDataSettings");
+    registry.AddComponent<ProductService>("ProductService");
 }
 
 void RegisterSectionObjects(TypeRegistry& registry) {
-    registry.AddAsset<SectionObjectData>("SectionObjectData", [](TypeDescription<SectionObjectData>& d) {
-        d.Field("id", &SectionObjectData::id).Required();
-        d.Field("unlockCost", &SectionObjectData::unlockCost);
-        d.Field("objectName", &SectionObjectData::objectName);
-    });
-    registry.AddComponent<SectionObject>("SectionObject", [](TypeDescription<SectionObject>& d) {
-        d.Field("data", &SectionObject::data).Required();
-        d.Field("activeWhenUnlocked", &SectionObject::activeWhenUnlocked);
-        d.Field("activeWhenLocked", &SectionObject::activeWhenLocked);
-        d.Field("onPurchased", &SectionObject::onPurchased);
-    });
-    registry.AddComponent<SectionObjectsService>(
-        "SectionObjectsService", [](TypeDescription<SectionObjectsService>& d) {
-            d.Field("earningsMultiplierPerUnlockedObject",
-                    &SectionObjectsService::earningsMultiplierPerUnlockedObject);
-        });
+    registry.AddAsset<SectionObjectData>("SectionObjectData");
+    registry.AddComponent<SectionObject>("SectionObject");
+    registry.AddComponent<SectionObjectsService>("SectionObjectsService");
 }
 
 } // namespace

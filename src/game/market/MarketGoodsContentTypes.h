@@ -1,5 +1,5 @@
 // The authored types of the market's goods: cash desks (with their queue, appearance and data),
-// products and section objects, with their fields. Called by RegisterGameContentTypes.
+// products and section objects, by name. Called by RegisterGameContentTypes.
 #pragma once
 
 namespace Engine::Content {

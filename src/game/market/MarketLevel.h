@@ -2,6 +2,7 @@
 // finds its data through the nearest one above it.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/scene/Component.h"
 #include "game/market/MarketSectionData.h"
 
@@ -11,6 +12,8 @@ namespace Larkspur::Market {
 
 class MarketLevel : public Engine::Component {
 public:
+    static void Describe(Engine::Content::TypeDescription<MarketLevel>& d);
+
     std::shared_ptr<MarketSectionData> sectionData;
 
     const std::shared_ptr<MarketSectionData>& SectionData() const { return sectionData; }

@@ -1,5 +1,6 @@
 #include "game/market/MarketSection.h"
 
+#include "engine/content/TypeDescription.h"
 #include "game/analytics/EventAnalytics.h"
 #include "game/foundation/Localization.h"
 #include "game/market/MarketLevel.h"
@@ -121,6 +122,15 @@ CashDesks::CashDesk* MarketSection::GetLeastCrowdedCashDesk() {
         }
     }
     return best;
+}
+
+void MarketSection::Describe(Engine::Content::TypeDescription<MarketSection>& d) {
+    d.Field("sectionNameTerm", &MarketSection::sectionNameTerm);
+    d.Field("customerSectionSettings", &MarketSection::customerSectionSettings);
+    d.Field("locators", &MarketSection::locators).Required();
+    d.Field("activeWhenUnlocked", &MarketSection::activeWhenUnlocked);
+    d.Field("activeWhenLocked", &MarketSection::activeWhenLocked);
+    d.Action("Unlock", &MarketSection::Unlock);
 }
 
 } // namespace Larkspur::Market

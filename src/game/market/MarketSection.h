@@ -8,6 +8,7 @@
 // Everything is built in Awake, so other components may use the section from their own Start on.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/scene/Component.h"
 #include "game/market/IMarketSection.h"
 #include "game/market/MarketSectionData.h"
@@ -26,6 +27,8 @@ class ProductProvider;
 
 class MarketSection : public Engine::Component, public IMarketSection {
 public:
+    static void Describe(Engine::Content::TypeDescription<MarketSection>& d);
+
     MarketSection();
     ~MarketSection() override;
 

@@ -2,6 +2,7 @@
 // order of the desk components below the section) and its three upgrades.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "game/foundation/DataScriptableObject.h"
 #include "game/foundation/ReferenceVariables.h"
 #include "game/market/cashdesks/CashDeskData.h"
@@ -15,6 +16,8 @@ namespace Larkspur::Market {
 
 class MarketSectionData final : public DataScriptableObject {
 public:
+    static void Describe(Engine::Content::TypeDescription<MarketSectionData>& d);
+
     bool isUnlockedAutomatically = false;
     Unlocking::UnlockSettings unlockSettings;
     Orlo::Modules::ReferenceVariables::DoubleVariable priceMultiplier{1.0};

@@ -2,12 +2,15 @@
 // giving up, and to wait for a free interaction point.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/Object.h"
 #include "game/foundation/Locator.h"
 
 namespace Larkspur::Market {
 
 struct MarketSectionLocators {
+    static void Describe(Engine::Content::TypeDescription<MarketSectionLocators>& d);
+
     Engine::Ref<Locator> preCashDeskWaitLocator;
     Engine::Ref<Locator> sectionExit;
     Engine::Ref<Locator> resignationExit;

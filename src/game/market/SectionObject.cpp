@@ -1,5 +1,6 @@
 #include "game/market/SectionObject.h"
 
+#include "engine/content/TypeDescription.h"
 #include "game/market/IMarketSection.h"
 
 namespace Larkspur::Market {
@@ -38,6 +39,13 @@ void SectionObject::ResolveObjectState() {
     const bool isUnlocked = unlocked.Value();
     Engine::SetActiveAll(activeWhenUnlocked, isUnlocked);
     Engine::SetActiveAll(activeWhenLocked, !isUnlocked);
+}
+
+void SectionObject::Describe(Engine::Content::TypeDescription<SectionObject>& d) {
+    d.Field("data", &SectionObject::data).Required();
+    d.Field("activeWhenUnlocked", &SectionObject::activeWhenUnlocked);
+    d.Field("activeWhenLocked", &SectionObject::activeWhenLocked);
+    d.Field("onPurchased", &SectionObject::onPurchased);
 }
 
 } // namespace Larkspur::Market

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "engine/content/CallbackList.h"
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/ReactiveProperty.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
@@ -27,6 +28,8 @@ class IMarketSection;
 
 class SectionObject : public Engine::Component {
 public:
+    static void Describe(Engine::Content::TypeDescription<SectionObject>& d);
+
     std::shared_ptr<SectionObjectData> data;
     // Shown only once the object is bought.
     std::vector<Engine::Ref<Engine::SceneObject>> activeWhenUnlocked;

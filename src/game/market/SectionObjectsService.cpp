@@ -1,5 +1,6 @@
 #include "game/market/SectionObjectsService.h"
 
+#include "engine/content/TypeDescription.h"
 #include "game/market/MarketSectionService.h"
 #include "game/market/SectionObject.h"
 #include "game/persistence/PersistenceService.h"
@@ -64,6 +65,11 @@ std::vector<SectionObject*> SectionObjectsService::GetSectionObjectsInScene() co
         }
     }
     return objects;
+}
+
+void SectionObjectsService::Describe(Engine::Content::TypeDescription<SectionObjectsService>& d) {
+    d.Field("earningsMultiplierPerUnlockedObject",
+            &SectionObjectsService::earningsMultiplierPerUnlockedObject);
 }
 
 } // namespace Larkspur::Market

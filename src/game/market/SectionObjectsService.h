@@ -9,6 +9,7 @@
 // still count. The set only grows.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/Subscription.h"
 #include "game/foundation/MonoSingleton.h"
 #include "game/foundation/ReferenceVariables.h"
@@ -28,6 +29,8 @@ class SectionObject;
 
 class SectionObjectsService : public MonoSingleton<SectionObjectsService> {
 public:
+    static void Describe(Engine::Content::TypeDescription<SectionObjectsService>& d);
+
     static constexpr const char* DataKey = "SectionObjectsService";
 
     struct SaveData : Persistence::SaveRecord<SaveData> {

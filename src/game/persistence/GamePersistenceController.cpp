@@ -1,5 +1,7 @@
 #include "game/persistence/GamePersistenceController.h"
 
+#include "engine/content/TypeDescription.h"
+
 namespace Larkspur::Persistence {
 
 void GamePersistenceController::OnAwake() {
@@ -31,6 +33,11 @@ void GamePersistenceController::ClearAllSaveData() {
     persistenceService->ClearAllData();
     saveTimer = 0;
     Engine::LogInfo("Saved Data Cleared", this);
+}
+
+void GamePersistenceController::Describe(Engine::Content::TypeDescription<GamePersistenceController>& d) {
+    d.Field("clearSaveDataOnStartInEditor", &GamePersistenceController::clearSaveDataOnStartInEditor);
+    d.Field("saveGamePeriodInSeconds", &GamePersistenceController::saveGamePeriodInSeconds);
 }
 
 } // namespace Larkspur::Persistence

@@ -2,6 +2,7 @@
 // application is paused (the desktop delivers closing the game as a pause before the exit).
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "game/foundation/MonoSingleton.h"
 #include "game/persistence/PersistenceService.h"
 
@@ -9,6 +10,8 @@ namespace Larkspur::Persistence {
 
 class GamePersistenceController : public MonoSingleton<GamePersistenceController> {
 public:
+    static void Describe(Engine::Content::TypeDescription<GamePersistenceController>& d);
+
     bool clearSaveDataOnStartInEditor = false; // honoured only in authoring mode
     float saveGamePeriodInSeconds = 30;
 

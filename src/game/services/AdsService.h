@@ -4,6 +4,7 @@
 // together grant both rewards, once each.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/routines/Routine.h"
 #include "game/foundation/MonoSingleton.h"
 
@@ -13,6 +14,8 @@ namespace Larkspur::Ads {
 
 class AdsService : public MonoSingleton<AdsService> {
 public:
+    static void Describe(Engine::Content::TypeDescription<AdsService>&) {}
+
     bool IsAdAvailable() const { return true; }
     // adButton is the button pressed; the service neither keeps nor changes it.
     void ShowLoadedRewardAd(const Engine::Object* adButton, std::function<void()> onRewardedCompleted);

@@ -5,6 +5,7 @@
 // Reads its record once, in OnInitialize: the save must be loaded before it starts.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
 #include "game/foundation/MonoSingleton.h"
@@ -15,6 +16,8 @@ namespace Larkspur::TimeTracking {
 
 class GameTimeService : public MonoSingleton<GameTimeService> {
 public:
+    static void Describe(Engine::Content::TypeDescription<GameTimeService>&) {}
+
     static constexpr const char* PersistenceKey = "GameTimeService";
 
     struct Data : Persistence::SaveRecord<Data> {

@@ -1,5 +1,7 @@
 #include "game/upgrades/UpgradeData.h"
 
+#include "engine/content/TypeDescription.h"
+
 namespace Larkspur::Upgrades {
 namespace {
 
@@ -43,6 +45,26 @@ std::shared_ptr<const Values::IUpgradedValueData> NestedDerivedUpgradeData::Valu
 std::shared_ptr<const Values::IUpgradedValueData> NestedDerivedUpgradeData::CostPerLevel() const {
     return Refresh(derivedCostPerLevel, baseUpgradeData ? baseUpgradeData->CostPerLevel() : nullptr,
                    costMultiplier);
+}
+
+void BaseUpgradeData::Describe(Engine::Content::TypeDescription<BaseUpgradeData>& d) {
+    d.Base<DataScriptableObject>();
+}
+
+void UpgradeData::Describe(Engine::Content::TypeDescription<UpgradeData>& d) {
+    d.Base<BaseUpgradeData>();
+    d.Require("id");
+    d.Field("maxLevel", &UpgradeData::maxLevel);
+    d.Field("valuePerLevel", &UpgradeData::valuePerLevel).Required();
+    d.Field("costPerLevel", &UpgradeData::costPerLevel).Required();
+}
+
+void DerivedUpgradeData::Describe(Engine::Content::TypeDescription<DerivedUpgradeData>& d) {
+    d.Base<BaseUpgradeData>();
+    d.Require("id");
+    d.Field("baseUpgradeData", &DerivedUpgradeData::baseUpgradeData).Required();
+    d.Field("valueMultiplier", &DerivedUpgradeData::valueMultiplier);
+    d.Field("costMultiplier", &DerivedUpgradeData::costMultiplier);
 }
 
 } // namespace Larkspur::Upgrades

@@ -1,6 +1,7 @@
 // Upgrade definitions authored as data assets: a plain one, and one that scales another.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "game/foundation/DataScriptableObject.h"
 #include "game/upgrades/IUpgradeData.h"
 #include "game/upgrades/values/UpgradedValueData.h"
@@ -11,11 +12,15 @@ namespace Larkspur::Upgrades {
 
 class BaseUpgradeData : public DataScriptableObject, public IUpgradeData {
 public:
+    static void Describe(Engine::Content::TypeDescription<BaseUpgradeData>& d);
+
     const std::string& Id() const override { return DataScriptableObject::Id(); }
 };
 
 class UpgradeData final : public BaseUpgradeData {
 public:
+    static void Describe(Engine::Content::TypeDescription<UpgradeData>& d);
+
     int maxLevel = INT_MAX; // no practical limit
     std::shared_ptr<Values::UpgradedValueData> valuePerLevel;
     std::shared_ptr<Values::UpgradedValueData> costPerLevel;
@@ -29,6 +34,8 @@ public:
 // Reuses another definition with scaled curves, under its own id.
 class DerivedUpgradeData final : public BaseUpgradeData {
 public:
+    static void Describe(Engine::Content::TypeDescription<DerivedUpgradeData>& d);
+
     std::shared_ptr<BaseUpgradeData> baseUpgradeData;
     double valueMultiplier = 1;
     double costMultiplier = 1;

@@ -1,5 +1,7 @@
 #include "game/upgrades/UpgradeDataSelector.h"
 
+#include "engine/content/TypeDescription.h"
+
 namespace Larkspur::Upgrades {
 
 std::shared_ptr<IUpgradeData> UpgradeDataSelector::GetUpgradeData(const std::string& ownerId) {
@@ -11,6 +13,13 @@ std::shared_ptr<IUpgradeData> UpgradeDataSelector::GetUpgradeData(const std::str
     }
     derivedUpgradeData->UpdateData(upgradeData, ownerId, valueMultiplier.Value(), costMultiplier.Value());
     return derivedUpgradeData;
+}
+
+void UpgradeDataSelector::Describe(Engine::Content::TypeDescription<UpgradeDataSelector>& d) {
+    d.Field("dataType", &UpgradeDataSelector::dataType);
+    d.Field("upgradeData", &UpgradeDataSelector::upgradeData).Required();
+    d.Field("valueMultiplier", &UpgradeDataSelector::valueMultiplier);
+    d.Field("costMultiplier", &UpgradeDataSelector::costMultiplier);
 }
 
 } // namespace Larkspur::Upgrades

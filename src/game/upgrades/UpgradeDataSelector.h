@@ -2,6 +2,7 @@
 // itself, shared by every owner that points at it, or the owner's own scaled copy.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "game/foundation/ReferenceVariables.h"
 #include "game/upgrades/UpgradeData.h"
 
@@ -11,6 +12,8 @@ enum class UpgradeDataType { Original = 0, DerivedFromExisting = 1 };
 
 class UpgradeDataSelector {
 public:
+    static void Describe(Engine::Content::TypeDescription<UpgradeDataSelector>& d);
+
     UpgradeDataType dataType = UpgradeDataType::Original;
     std::shared_ptr<BaseUpgradeData> upgradeData;
     Orlo::Modules::ReferenceVariables::DoubleVariable valueMultiplier{1.0};

@@ -5,6 +5,7 @@
 // name. Reads its record in OnAwake and again on every load.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "game/foundation/MonoSingleton.h"
 #include "game/persistence/PersistenceService.h"
 #include "game/persistence/SaveArchive.h"
@@ -21,6 +22,8 @@ namespace Larkspur::Upgrades {
 
 class UpgradeService : public MonoSingleton<UpgradeService> {
 public:
+    static void Describe(Engine::Content::TypeDescription<UpgradeService>&) {}
+
     static constexpr const char* UpgradeServiceSaveDataKey = "UpgradeServiceData";
 
     struct SaveData : Persistence::SaveRecord<SaveData> {

@@ -1,6 +1,7 @@
 // Boosters: a temporary multiplier of the whole market's earnings or speed.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "game/persistence/SaveArchive.h"
 
 #include <string>
@@ -11,6 +12,8 @@ enum class BoosterPropertyType { Earnings = 0, Speed = 1 };
 
 // Authored inside popup booster data.
 struct BoosterConfig {
+    static void Describe(Engine::Content::TypeDescription<BoosterConfig>& d);
+
     BoosterPropertyType propertyType = BoosterPropertyType::Earnings;
     float multiplier = 2;
     float duration = 30; // seconds of scaled game time

@@ -1,5 +1,7 @@
 #include "game/economy/boosters/BoosterService.h"
 
+#include "engine/content/TypeDescription.h"
+
 namespace Larkspur::Economy::Boosters {
 
 void BoosterService::OnInitialize() {
@@ -41,6 +43,10 @@ void BoosterService::Update() {
             booster->RemainingTime -= dt;
         }
     }
+}
+
+void BoosterService::Describe(Engine::Content::TypeDescription<BoosterService>& d) {
+    d.Field("persistBoosterStateBetweenSessions", &BoosterService::persistBoosterStateBetweenSessions);
 }
 
 } // namespace Larkspur::Economy::Boosters

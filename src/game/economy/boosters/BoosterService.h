@@ -6,6 +6,7 @@
 // be loaded first); restored boosters go on with the time they had left.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "game/economy/boosters/Booster.h"
 #include "game/foundation/MonoSingleton.h"
 #include "game/persistence/PersistenceService.h"
@@ -17,6 +18,8 @@ namespace Larkspur::Economy::Boosters {
 
 class BoosterService : public MonoSingleton<BoosterService> {
 public:
+    static void Describe(Engine::Content::TypeDescription<BoosterService>& d);
+
     static constexpr const char* PersistenceKey = "BoosterService";
 
     bool persistBoosterStateBetweenSessions = false;

@@ -1,5 +1,7 @@
 #include "game/economy/boosters/PopupBoostersService.h"
 
+#include "engine/content/TypeDescription.h"
+
 namespace Larkspur::Economy::Boosters {
 
 void PopupBoostersService::OnInitialize() {
@@ -59,6 +61,25 @@ PopupBoostersService::PopupBooster* PopupBoostersService::GetBoosterById(const s
         }
     }
     return nullptr;
+}
+
+void PopupBoosterData::Describe(Engine::Content::TypeDescription<PopupBoosterData>& d) {
+    d.Base<DataScriptableObject>();
+    d.Require("id");
+    d.Field("boosterConfig", &PopupBoosterData::boosterConfig).Required();
+    d.Field("visibleDuration", &PopupBoosterData::visibleDuration);
+    d.Field("initialAppearDelay", &PopupBoosterData::initialAppearDelay);
+    d.Field("refreshDelay", &PopupBoosterData::refreshDelay);
+    d.Field("minTotalEarnedMoneyToShow", &PopupBoosterData::minTotalEarnedMoneyToShow);
+    d.Field("firstActivationIsFree", &PopupBoosterData::firstActivationIsFree);
+}
+
+void PopupBoosterDataCollection::Describe(Engine::Content::TypeDescription<PopupBoosterDataCollection>& d) {
+    d.Field("boosters", &PopupBoosterDataCollection::boosters);
+}
+
+void PopupBoostersService::Describe(Engine::Content::TypeDescription<PopupBoostersService>& d) {
+    d.Field("boosterDataCollection", &PopupBoostersService::boosterDataCollection).Required();
 }
 
 } // namespace Larkspur::Economy::Boosters

@@ -3,6 +3,7 @@
 // Its record is read once at set-up (the save must be loaded first).
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "game/economy/Statistics.h"
 #include "game/economy/boosters/BoosterService.h"
 #include "game/foundation/DataScriptableObject.h"
@@ -11,6 +12,8 @@ namespace Larkspur::Economy::Boosters {
 
 class PopupBoosterData final : public DataScriptableObject {
 public:
+    static void Describe(Engine::Content::TypeDescription<PopupBoosterData>& d);
+
     BoosterConfig boosterConfig;
     float visibleDuration = 30;
     float initialAppearDelay = 5;
@@ -29,6 +32,8 @@ public:
 
 class PopupBoosterDataCollection final : public Engine::Asset {
 public:
+    static void Describe(Engine::Content::TypeDescription<PopupBoosterDataCollection>& d);
+
     std::vector<std::shared_ptr<PopupBoosterData>> boosters;
 
     std::string_view TypeName() const override { return "PopupBoosterDataCollection"; }
@@ -37,6 +42,8 @@ public:
 
 class PopupBoostersService : public MonoSingleton<PopupBoostersService> {
 public:
+    static void Describe(Engine::Content::TypeDescription<PopupBoostersService>& d);
+
     static constexpr const char* PersistenceKey = "PopupBoostersService";
 
     class PopupBooster final : public Persistence::SaveRecord<PopupBooster> {

@@ -1,6 +1,7 @@
 #include "game/market/cashdesks/CashDesk.h"
 
 #include "engine/World.h"
+#include "engine/content/TypeDescription.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
 #include "game/economy/PlayerResources.h"
@@ -255,6 +256,13 @@ void CashDesk::ResetService() {
     servicedClient = nullptr;
     serviceRoutine = {};
     serviceProgress = 0;
+}
+
+void CashDesk::Describe(Engine::Content::TypeDescription<CashDesk>& d) {
+    d.Field("cashierLocator", &CashDesk::cashierLocator);
+    d.Field("cashQueue", &CashDesk::cashQueue).Required();
+    d.Field("serviceTime", &CashDesk::serviceTime);
+    d.Action("Unlock", &CashDesk::Unlock);
 }
 
 } // namespace Larkspur::Market::CashDesks

@@ -27,6 +27,7 @@
 // again from the start once the desk is enabled.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/Event.h"
 #include "engine/core/ReactiveProperty.h"
 #include "engine/core/Ref.h"
@@ -63,6 +64,8 @@ namespace Larkspur::Market::CashDesks {
 
 class CashDesk : public Engine::Component, public Unlocking::IUnlockableSectionObject {
 public:
+    static void Describe(Engine::Content::TypeDescription<CashDesk>& d);
+
     // Room reserved for clients at construction, so that ordinary queues never reallocate.
     static constexpr std::size_t InitialClientsCapacity = 5;
     // Horizontal distance from the first position below which the head client is served.

@@ -1,5 +1,6 @@
 #include "game/market/cashdesks/CashDeskAppearance.h"
 
+#include "engine/content/TypeDescription.h"
 #include "engine/core/Log.h"
 #include "game/market/cashdesks/CashDesk.h"
 
@@ -21,6 +22,12 @@ void CashDeskAppearance::OnDestroy() {
 void CashDeskAppearance::Show(bool unlocked) {
     Engine::SetActiveAll(showWhenLocked, !unlocked);
     Engine::SetActiveAll(showWhenUnlocked, unlocked);
+}
+
+void CashDeskAppearance::Describe(Engine::Content::TypeDescription<CashDeskAppearance>& d) {
+    d.Field("cashDesk", &CashDeskAppearance::cashDesk).Required();
+    d.Field("showWhenLocked", &CashDeskAppearance::showWhenLocked);
+    d.Field("showWhenUnlocked", &CashDeskAppearance::showWhenUnlocked);
 }
 
 } // namespace Larkspur::Market::CashDesks

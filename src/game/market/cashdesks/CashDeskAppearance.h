@@ -3,6 +3,7 @@
 // exactly while it is unlocked; it follows each later change until it is destroyed.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Subscription.h"
 #include "engine/scene/Component.h"
@@ -15,6 +16,8 @@ class CashDesk;
 
 class CashDeskAppearance : public Engine::Component {
 public:
+    static void Describe(Engine::Content::TypeDescription<CashDeskAppearance>& d);
+
     Engine::Ref<CashDesk> cashDesk;
     std::vector<Engine::Ref<Engine::SceneObject>> showWhenLocked;
     std::vector<Engine::Ref<Engine::SceneObject>> showWhenUnlocked;

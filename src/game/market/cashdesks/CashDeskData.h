@@ -1,6 +1,7 @@
 // A cash desk's authored data: its unlock rule and its two upgrades.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "game/foundation/DataScriptableObject.h"
 #include "game/market/unlocking/UnlockSettings.h"
 #include "game/upgrades/UpgradeDataSelector.h"
@@ -9,6 +10,8 @@ namespace Larkspur::Market::CashDesks {
 
 class CashDeskData final : public DataScriptableObject {
 public:
+    static void Describe(Engine::Content::TypeDescription<CashDeskData>& d);
+
     bool isUnlockedAutomatically = false;
     Unlocking::UnlockSettings unlockSettings;
     Upgrades::UpgradeDataSelector earningsUpgrade;

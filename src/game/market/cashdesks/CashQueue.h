@@ -3,6 +3,7 @@
 // transform's forward direction, one slot every distanceBetweenSlots world units.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/scene/Component.h"
 
 #include <glm/glm.hpp>
@@ -11,6 +12,8 @@ namespace Larkspur::Market::CashDesks {
 
 class CashQueue : public Engine::Component {
 public:
+    static void Describe(Engine::Content::TypeDescription<CashQueue>& d);
+
     // Clients the desk accepts, the one being served included.
     int queueSlots = 1;
     // Spacing of queue positions, in world units.

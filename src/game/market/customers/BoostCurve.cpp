@@ -1,5 +1,7 @@
 #include "game/market/customers/BoostCurve.h"
 
+#include "engine/content/TypeDescription.h"
+
 namespace Larkspur::Market::Customers {
 
 float BoostCurve::Evaluate(float time) const {
@@ -22,6 +24,15 @@ float BoostCurve::Evaluate(float time) const {
         }
     }
     return keys.back().value;
+}
+
+void BoostCurve::Key::Describe(Engine::Content::TypeDescription<BoostCurve::Key>& d) {
+    d.Field("time", &BoostCurve::Key::time);
+    d.Field("value", &BoostCurve::Key::value);
+}
+
+void BoostCurve::Describe(Engine::Content::TypeDescription<BoostCurve>& d) {
+    d.Field("keys", &BoostCurve::keys);
 }
 
 } // namespace Larkspur::Market::Customers

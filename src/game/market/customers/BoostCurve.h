@@ -5,13 +5,19 @@
 // An empty curve is 0 everywhere and lasts 0 seconds.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
+
 #include <initializer_list>
 #include <vector>
 
 namespace Larkspur::Market::Customers {
 
 struct BoostCurve {
+    static void Describe(Engine::Content::TypeDescription<BoostCurve>& d);
+
     struct Key {
+        static void Describe(Engine::Content::TypeDescription<Key>& d);
+
         float time = 0;
         float value = 0;
     };

@@ -1,6 +1,7 @@
 #include "game/market/customers/Customer.h"
 
 #include "engine/World.h"
+#include "engine/content/TypeDescription.h"
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/tween/TransformTweens.h"
@@ -183,6 +184,11 @@ void Customer::OnCashServiceFinished(CashDesks::CashDesk&) {
 
 bool Customer::IsAlive() const {
     return Engine::IsLive(*this) && !GetSceneObject().IsDestroyed();
+}
+
+void Customer::Describe(Engine::Content::TypeDescription<Customer>& d) {
+    d.Field("navigation", &Customer::navigation);
+    d.Field("behaviors", &Customer::behaviors).Required();
 }
 
 } // namespace Larkspur::Market::Customers

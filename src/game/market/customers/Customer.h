@@ -23,6 +23,7 @@
 // - IsAlive is true until the customer's object is destroyed; the desk also watches its life token.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/Event.h"
 #include "engine/core/ReactiveProperty.h"
 #include "engine/core/Ref.h"
@@ -52,6 +53,8 @@ class ICustomerAnimationController;
 
 class Customer : public Engine::Component, public CashDesks::ICashDeskClient {
 public:
+    static void Describe(Engine::Content::TypeDescription<Customer>& d);
+
     // Seconds of the turn towards the cashier when the desk starts serving.
     static constexpr float FaceCashierDuration = 0.3f;
 

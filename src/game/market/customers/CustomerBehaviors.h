@@ -3,6 +3,7 @@
 // a null entry).
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/Ref.h"
 #include "game/market/customers/behaviors/CustomerCashDeskBehavior.h"
 #include "game/market/customers/behaviors/CustomerExitingBehavior.h"
@@ -13,6 +14,8 @@
 namespace Larkspur::Market::Customers {
 
 struct CustomerBehaviors {
+    static void Describe(Engine::Content::TypeDescription<CustomerBehaviors>& d);
+
     static constexpr std::size_t Count = 3;
 
     // Authored.

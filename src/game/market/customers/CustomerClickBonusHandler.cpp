@@ -1,6 +1,7 @@
 #include "game/market/customers/CustomerClickBonusHandler.h"
 
 #include "engine/World.h"
+#include "engine/content/TypeDescription.h"
 #include "game/market/customers/Customer.h"
 #include "game/market/customers/CustomerSpeedModifier.h"
 #include "game/market/customers/behaviors/CustomerInteractionBehavior.h"
@@ -64,6 +65,16 @@ Engine::Routine CustomerClickBonusHandler::InteractionBoost() {
         }
         co_await Engine::WaitForNextFrame{};
     }
+}
+
+void CustomerClickBonusHandler::Describe(Engine::Content::TypeDescription<CustomerClickBonusHandler>& d) {
+    d.Field("customer", &CustomerClickBonusHandler::customer);
+    d.Field("customerSpeedModifier", &CustomerClickBonusHandler::customerSpeedModifier);
+    d.Field("clickCooldown", &CustomerClickBonusHandler::clickCooldown);
+    d.Field("lookingForProductSpeedMultiplierOverTime",
+            &CustomerClickBonusHandler::lookingForProductSpeedMultiplierOverTime);
+    d.Field("clickSpeedBoostOverTime", &CustomerClickBonusHandler::clickSpeedBoostOverTime);
+    d.Field("onCustomerClicked", &CustomerClickBonusHandler::onCustomerClicked);
 }
 
 } // namespace Larkspur::Market::Customers

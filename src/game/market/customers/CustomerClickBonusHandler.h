@@ -20,6 +20,7 @@
 #pragma once
 
 #include "engine/content/CallbackList.h"
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/Ref.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
@@ -35,6 +36,8 @@ class CustomerInteractionBehavior;
 
 class CustomerClickBonusHandler : public Engine::Component {
 public:
+    static void Describe(Engine::Content::TypeDescription<CustomerClickBonusHandler>& d);
+
     // Authored.
     Engine::Ref<Customer> customer;
     Engine::Ref<CustomerSpeedModifier> customerSpeedModifier;

@@ -3,6 +3,7 @@
 // hides every other one, and puts the hands in the item's required state.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/scene/Component.h"
 
 #include <string>
@@ -11,6 +12,8 @@ namespace Larkspur::Market::Customers {
 
 class CustomerHeldItem : public Engine::Component {
 public:
+    static void Describe(Engine::Content::TypeDescription<CustomerHeldItem>& d);
+
     // Authored.
     std::string itemName;
     // The hands state the item needs; empty or blank means the default hands state.

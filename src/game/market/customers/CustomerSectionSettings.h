@@ -2,6 +2,8 @@
 // and what they hold in their hands before and after paying.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
+
 #include <string>
 
 namespace Larkspur::Market {
@@ -14,6 +16,8 @@ enum class CustomerBehaviorType : int {
 namespace Customers {
 
 struct CustomerSectionSettings {
+    static void Describe(Engine::Content::TypeDescription<CustomerSectionSettings>& d);
+
     CustomerBehaviorType behaviorType = CustomerBehaviorType::SelectProductBeforeCashDesk;
     std::string initialHeldItem = "Basket";
     bool setHeldItemAfterPurchase = false;

@@ -2,6 +2,7 @@
 
 #include "engine/World.h"
 #include "engine/content/ContentTemplate.h"
+#include "engine/content/TypeDescription.h"
 #include "engine/core/Log.h"
 #include "game/foundation/CollectionExtensions.h"
 #include "game/market/IMarketSection.h"
@@ -88,6 +89,13 @@ void CustomerSpawner::SpawnCustomer() {
     }
     customers.emplace_back(customer);
     CustomerSpawned.Raise(*customer);
+}
+
+void CustomerSpawner::Describe(Engine::Content::TypeDescription<CustomerSpawner>& d) {
+    d.Field("customerPrefabs", &CustomerSpawner::customerPrefabs);
+    d.Field("minCustomerSpawnDelay", &CustomerSpawner::minCustomerSpawnDelay);
+    d.Field("maxCustomerSpawnDelay", &CustomerSpawner::maxCustomerSpawnDelay);
+    d.Field("spawnLocator", &CustomerSpawner::spawnLocator).Required();
 }
 
 } // namespace Larkspur::Market::Customers

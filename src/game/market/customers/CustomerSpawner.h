@@ -26,6 +26,7 @@
 // Per frame the spawner allocates nothing; spawning and forgetting customers aside.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
@@ -52,6 +53,8 @@ class Customer;
 
 class CustomerSpawner : public Engine::Component {
 public:
+    static void Describe(Engine::Content::TypeDescription<CustomerSpawner>& d);
+
     static constexpr const char* NoCustomersMessage = "There are no defined customers for this spawner";
 
     // Authored.

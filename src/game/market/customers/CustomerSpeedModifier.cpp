@@ -1,5 +1,6 @@
 #include "game/market/customers/CustomerSpeedModifier.h"
 
+#include "engine/content/TypeDescription.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "game/economy/boosters/BoosterService.h"
 #include "game/market/IMarketSection.h"
@@ -68,6 +69,10 @@ float CustomerSpeedModifier::RecomputeSpeed() {
         customer->SetAnimationSpeedMultiplier(baseSpeed > 0 ? speed / baseSpeed : 0.0f);
     }
     return speed;
+}
+
+void CustomerSpeedModifier::Describe(Engine::Content::TypeDescription<CustomerSpeedModifier>& d) {
+    d.Field("agent", &CustomerSpeedModifier::agent);
 }
 
 } // namespace Larkspur::Market::Customers

@@ -14,6 +14,7 @@
 // name already in the map allocates nothing, and the agent is only told when the speed changes.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Subscription.h"
 #include "engine/scene/Component.h"
@@ -37,6 +38,8 @@ class Customer;
 
 class CustomerSpeedModifier : public Engine::Component {
 public:
+    static void Describe(Engine::Content::TypeDescription<CustomerSpeedModifier>& d);
+
     // The name of the tap bonus.
     static constexpr std::string_view ClickBonusName = "Click";
 

@@ -1,5 +1,7 @@
 #include "game/market/offlinerewards/OfflineRewardsService.h"
 
+#include "engine/content/TypeDescription.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -51,6 +53,10 @@ void OfflineRewardsService::OnGameUnpaused(float pauseTime) {
     }
     offlineTime = std::clamp(offlineTime + pauseTime, 0.0f, Settings().OfflineTimeLimit());
     OfflineRewardUnlockedAfterPause.Raise();
+}
+
+void OfflineRewardsService::Describe(Engine::Content::TypeDescription<OfflineRewardsService>& d) {
+    d.Field("settings", &OfflineRewardsService::settings).Required();
 }
 
 } // namespace Larkspur::Market::OfflineRewards

@@ -4,6 +4,7 @@
 // be loaded before it starts.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/Event.h"
 #include "game/foundation/MonoSingleton.h"
 #include "game/market/offlinerewards/OfflineRewardsSettings.h"
@@ -15,6 +16,8 @@ namespace Larkspur::Market::OfflineRewards {
 
 class OfflineRewardsService : public MonoSingleton<OfflineRewardsService> {
 public:
+    static void Describe(Engine::Content::TypeDescription<OfflineRewardsService>& d);
+
     static constexpr const char* PersistenceKey = "OfflineRewardsService";
 
     struct Data : Persistence::SaveRecord<Data> {

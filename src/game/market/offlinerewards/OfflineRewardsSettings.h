@@ -2,11 +2,14 @@
 #pragma once
 
 #include "engine/content/Asset.h"
+#include "engine/content/TypeDescriptionFwd.h"
 
 namespace Larkspur::Market::OfflineRewards {
 
 class OfflineRewardsSettings final : public Engine::Asset {
 public:
+    static void Describe(Engine::Content::TypeDescription<OfflineRewardsSettings>& d);
+
     float minimumOfflineTime = 120; // 0 or less switches offline rewards off
     float offlineTimeLimit = 7200;
     float rewardMultiplier = 0.1f;

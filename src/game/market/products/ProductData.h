@@ -2,6 +2,7 @@
 // it starts unlocked, its name term and its icon.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "game/foundation/DataScriptableObject.h"
 #include "game/market/MarketSectionData.h"
 
@@ -12,6 +13,8 @@ namespace Larkspur::Market::Products {
 
 class ProductData final : public DataScriptableObject {
 public:
+    static void Describe(Engine::Content::TypeDescription<ProductData>& d);
+
     std::shared_ptr<MarketSectionData> marketSection;
     double baseValueMultiplier = 1;
     bool unlockedAutomatically = true;

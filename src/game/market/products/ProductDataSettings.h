@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/content/Asset.h"
+#include "engine/content/TypeDescriptionFwd.h"
 #include "game/market/products/ProductData.h"
 
 #include <memory>
@@ -12,6 +13,8 @@ namespace Larkspur::Market::Products {
 
 class ProductDataSettings final : public Engine::Asset {
 public:
+    static void Describe(Engine::Content::TypeDescription<ProductDataSettings>& d);
+
     std::vector<std::shared_ptr<ProductData>> products;
     // Seconds after a product reward before the next one is offered.
     float productRewardCooldown = 3600;

@@ -1,6 +1,7 @@
 #include "game/market/products/ProductService.h"
 
 #include "engine/World.h"
+#include "engine/content/TypeDescription.h"
 #include "game/market/MarketSectionService.h"
 #include "game/persistence/PersistenceService.h"
 #include "game/timetracking/GameTimeService.h"
@@ -134,6 +135,10 @@ void ProductService::ReduceUnlockCooldownByAd() {
 
 void ProductService::RefreshCanUnlockAnyProduct() {
     canUnlockAnyProduct.SetValue(GetRandomUnlockableProduct() != nullptr);
+}
+
+void ProductService::Describe(Engine::Content::TypeDescription<ProductService>& d) {
+    d.Field("settings", &ProductService::settings).Required();
 }
 
 } // namespace Larkspur::Market::Products

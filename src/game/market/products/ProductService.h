@@ -11,6 +11,7 @@
 // multiplier; the cooldown counts game time, so it runs on across restarts.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/ReactiveProperty.h"
 #include "game/foundation/MonoSingleton.h"
@@ -35,6 +36,8 @@ namespace Larkspur::Market::Products {
 
 class ProductService : public MonoSingleton<ProductService> {
 public:
+    static void Describe(Engine::Content::TypeDescription<ProductService>& d);
+
     static constexpr const char* ProductServiceSaveDataKey = "ProductServiceData";
 
     struct ProductSaveData : Persistence::SaveRecord<ProductSaveData> {

@@ -1,6 +1,7 @@
 #include "game/market/triggers/SectionTrigger.h"
 
 #include "engine/World.h"
+#include "engine/content/TypeDescription.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 
@@ -28,6 +29,10 @@ void PlayerSectionObserver::LateUpdate() {
             return;
         }
     }
+}
+
+void PlayerSectionObserver::Describe(Engine::Content::TypeDescription<PlayerSectionObserver>& d) {
+    d.Field("initialSection", &PlayerSectionObserver::initialSection);
 }
 
 } // namespace Larkspur::Market::Triggers

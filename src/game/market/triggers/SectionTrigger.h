@@ -5,6 +5,7 @@
 // among the hits (in the physics query's order) the current one; no trigger hit keeps the last.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/ReactiveProperty.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RaycastHit.h"
@@ -18,6 +19,8 @@ namespace Larkspur::Market::Triggers {
 
 class SectionTrigger : public Engine::Component {
 public:
+    static void Describe(Engine::Content::TypeDescription<SectionTrigger>&) {}
+
     IMarketSection* MarketSection() const { return marketSection; }
 
 protected:
@@ -36,6 +39,8 @@ public:
 
 class PlayerSectionObserver : public MonoSingleton<PlayerSectionObserver>, public ISectionListener {
 public:
+    static void Describe(Engine::Content::TypeDescription<PlayerSectionObserver>& d);
+
     static constexpr float MaxDistance = 1000;
 
     // The current section before the first hit: a component implementing IMarketSection.

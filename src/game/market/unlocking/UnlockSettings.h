@@ -2,9 +2,13 @@
 // a reward action may unlock it instead.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
+
 namespace Larkspur::Market::Unlocking {
 
 struct UnlockSettings {
+    static void Describe(Engine::Content::TypeDescription<UnlockSettings>& d);
+
     int requiredLevel = 0;
     int requirementReductionWithAd = 1;
 

@@ -1,5 +1,7 @@
 #include "game/upgrades/values/UpgradedValueData.h"
 
+#include "engine/content/TypeDescription.h"
+
 namespace Larkspur::Upgrades::Values {
 namespace {
 
@@ -65,6 +67,30 @@ double MultipliedValueData::CalculateValueSum(int startingLevel, int targetLevel
         [this](double v, double rate) {
             return ValueRoundingExtensions::RoundValue(valueRounding, v * rate, roundingPrecision);
         });
+}
+
+void ConstValueData::Describe(Engine::Content::TypeDescription<ConstValueData>& d) {
+    d.Base<UpgradedValueData>();
+    d.Field("value", &ConstValueData::value);
+    d.Field("customLevelSettings", &ConstValueData::customLevelSettings);
+}
+
+void AdditiveValueData::Describe(Engine::Content::TypeDescription<AdditiveValueData>& d) {
+    d.Base<UpgradedValueData>();
+    d.Field("initialValue", &AdditiveValueData::initialValue);
+    d.Field("initialAdditive", &AdditiveValueData::initialAdditive);
+    d.Field("valueRounding", &AdditiveValueData::valueRounding);
+    d.Field("roundingPrecision", &AdditiveValueData::roundingPrecision);
+    d.Field("customLevelSettings", &AdditiveValueData::customLevelSettings);
+}
+
+void MultipliedValueData::Describe(Engine::Content::TypeDescription<MultipliedValueData>& d) {
+    d.Base<UpgradedValueData>();
+    d.Field("initialValue", &MultipliedValueData::initialValue);
+    d.Field("initialMultiplier", &MultipliedValueData::initialMultiplier);
+    d.Field("valueRounding", &MultipliedValueData::valueRounding);
+    d.Field("roundingPrecision", &MultipliedValueData::roundingPrecision);
+    d.Field("customLevelSettings", &MultipliedValueData::customLevelSettings);
 }
 
 } // namespace Larkspur::Upgrades::Values

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/content/Asset.h"
+#include "engine/content/TypeDescriptionFwd.h"
 #include "game/upgrades/values/IUpgradedValueData.h"
 #include "game/upgrades/values/UpgradedValueSetting.h"
 #include "game/upgrades/values/ValueRounding.h"
@@ -20,6 +21,8 @@ namespace Larkspur::Upgrades::Values {
 
 class UpgradedValueData : public Engine::Asset, public IUpgradedValueData {
 public:
+    static void Describe(Engine::Content::TypeDescription<UpgradedValueData>&) {}
+
     std::vector<double> previewValues; // for authoring tools; not saved with the asset
 
     // False, with the message in msg, when a level is overridden more than once.
@@ -33,6 +36,8 @@ public:
 
 class ConstValueData final : public UpgradedValueData {
 public:
+    static void Describe(Engine::Content::TypeDescription<ConstValueData>& d);
+
     double value = 100;
     std::vector<UpgradedValueSetting> customLevelSettings;
 
@@ -45,6 +50,8 @@ public:
 
 class AdditiveValueData final : public UpgradedValueData {
 public:
+    static void Describe(Engine::Content::TypeDescription<AdditiveValueData>& d);
+
     double initialValue = 50;
     double initialAdditive = 1;
     ValueRounding valueRounding = ValueRounding::Floor;
@@ -60,6 +67,8 @@ public:
 
 class MultipliedValueData final : public UpgradedValueData {
 public:
+    static void Describe(Engine::Content::TypeDescription<MultipliedValueData>& d);
+
     double initialValue = 50;
     double initialMultiplier = 1.05;
     ValueRounding valueRounding = ValueRounding::Floor;

@@ -1,10 +1,14 @@
 // Per-level overrides of an authored curve.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
+
 namespace Larkspur::Upgrades::Values {
 
 class UpgradedValueSetting {
 public:
+    static void Describe(Engine::Content::TypeDescription<UpgradedValueSetting>& d);
+
     int level = 0;
     bool overrideValue = false;
     double value = 0;
@@ -17,6 +21,8 @@ public:
 // Also replaces the increment from its level on.
 class AdditiveValueSetting : public UpgradedValueSetting {
 public:
+    static void Describe(Engine::Content::TypeDescription<AdditiveValueSetting>& d);
+
     bool overrideAdditive = false;
     double additive = 0;
 
@@ -27,6 +33,8 @@ public:
 // Also replaces the growth factor from its level on.
 class MultipliedValueSetting : public UpgradedValueSetting {
 public:
+    static void Describe(Engine::Content::TypeDescription<MultipliedValueSetting>& d);
+
     bool overrideMultiplier = false;
     double multiplier = 0;
 

@@ -1,6 +1,7 @@
 #include "game/market/customers/behaviors/CustomerCashDeskBehavior.h"
 
 #include "engine/World.h"
+#include "engine/content/TypeDescription.h"
 #include "game/market/IMarketSection.h"
 #include "game/market/cashdesks/CashDesk.h"
 #include "game/market/customers/Customer.h"
@@ -43,6 +44,10 @@ void CustomerCashDeskBehavior::WaitForFreeCashDesk() {
     cashDesk = desk;
     desk->RegisterCustomer(*Customer());
     state = InternalState::Queued;
+}
+
+void CustomerCashDeskBehavior::Describe(Engine::Content::TypeDescription<CustomerCashDeskBehavior>& d) {
+    d.Field("maxWaitForCashDeskTime", &CustomerCashDeskBehavior::maxWaitForCashDeskTime);
 }
 
 } // namespace Larkspur::Market::Customers::Behaviors

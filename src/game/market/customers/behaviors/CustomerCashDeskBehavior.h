@@ -10,6 +10,7 @@
 // another desk, its waiting time going on from where it was.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/Ref.h"
 #include "game/market/customers/behaviors/CustomerBehaviorBase.h"
 
@@ -21,6 +22,8 @@ namespace Larkspur::Market::Customers::Behaviors {
 
 class CustomerCashDeskBehavior : public CustomerBehaviorBase {
 public:
+    static void Describe(Engine::Content::TypeDescription<CustomerCashDeskBehavior>& d);
+
     enum class InternalState : int { WaitingForFreeCashDesk = 0, Queued = 1 };
 
     // Authored: seconds of waiting without a desk before the customer gives up.

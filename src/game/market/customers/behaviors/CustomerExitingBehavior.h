@@ -7,12 +7,15 @@
 // a warning names the customer and it is destroyed at its next frame, so it never lingers.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "game/market/customers/behaviors/CustomerBehaviorBase.h"
 
 namespace Larkspur::Market::Customers::Behaviors {
 
 class CustomerExitingBehavior : public CustomerBehaviorBase {
 public:
+    static void Describe(Engine::Content::TypeDescription<CustomerExitingBehavior>&) {}
+
     void StartBehavior() override;
     void UpdateBehavior() override;
 

@@ -19,6 +19,7 @@
 // stand.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "game/market/customers/InterfaceRef.h"
 #include "game/market/customers/behaviors/CustomerBehaviorBase.h"
 #include "game/market/customers/interactions/ICustomerInteractionController.h"
@@ -32,6 +33,8 @@ namespace Larkspur::Market::Customers::Behaviors {
 class CustomerInteractionBehavior : public CustomerBehaviorBase,
                                     public Interactions::ICustomerInteractionController {
 public:
+    static void Describe(Engine::Content::TypeDescription<CustomerInteractionBehavior>&) {}
+
     enum class InternalState : int {
         HeadingToInteractionPoint = 0,
         FacingInteractionPoint = 1,

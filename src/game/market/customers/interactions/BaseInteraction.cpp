@@ -1,6 +1,7 @@
 #include "game/market/customers/interactions/BaseInteraction.h"
 
 #include "engine/World.h"
+#include "engine/content/TypeDescription.h"
 #include "game/market/customers/interactions/ICustomerInteractionController.h"
 #include "game/market/customers/interactions/InteractableTarget.h"
 
@@ -92,6 +93,10 @@ void BaseInteraction::OnDisable() {
 InteractableTarget* BaseInteraction::FindInteractableTarget() const {
     const Engine::SceneObject* target = TargetObject();
     return target ? target->GetComponent<InteractableTarget>() : nullptr;
+}
+
+void BaseInteraction::Describe(Engine::Content::TypeDescription<BaseInteraction>& d) {
+    d.Field("targetObject", &BaseInteraction::targetObject);
 }
 
 } // namespace Larkspur::Market::Customers::Interactions

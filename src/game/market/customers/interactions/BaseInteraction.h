@@ -21,6 +21,7 @@
 //   the interaction at once, so the customer is never left waiting (not while the World closes).
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/Ref.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
@@ -36,6 +37,8 @@ class InteractableTarget;
 
 class BaseInteraction : public Engine::Component, public IInteraction {
 public:
+    static void Describe(Engine::Content::TypeDescription<BaseInteraction>& d);
+
     // Authored: the object whose activity enables the point and that may carry an
     // InteractableTarget. Unset means the point's own object.
     Engine::Ref<Engine::SceneObject> targetObject;

@@ -1,5 +1,6 @@
 #include "game/market/customers/interactions/DefaultInteraction.h"
 
+#include "engine/content/TypeDescription.h"
 #include "game/market/customers/interactions/ICustomerInteractionController.h"
 
 namespace Larkspur::Market::Customers::Interactions {
@@ -18,6 +19,12 @@ Engine::Routine DefaultInteraction::Interact() {
         co_return;
     }
     FinishInteraction();
+}
+
+void DefaultInteraction::Describe(Engine::Content::TypeDescription<DefaultInteraction>& d) {
+    d.Base<BaseInteraction>();
+    d.Field("interactionTime", &DefaultInteraction::interactionTime);
+    d.Field("animationName", &DefaultInteraction::animationName);
 }
 
 } // namespace Larkspur::Market::Customers::Interactions

@@ -3,6 +3,7 @@
 // BaseInteraction describes, and then finishes. The routine runs on the point's component.
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/routines/Routine.h"
 #include "game/market/customers/interactions/BaseInteraction.h"
 
@@ -12,6 +13,8 @@ namespace Larkspur::Market::Customers::Interactions {
 
 class DefaultInteraction : public BaseInteraction {
 public:
+    static void Describe(Engine::Content::TypeDescription<DefaultInteraction>& d);
+
     // Authored: seconds at speed scale 1, and the body state played meanwhile (none when blank).
     float interactionTime = 2;
     std::string animationName = "SelectProduct";

@@ -1,6 +1,7 @@
 #include "game/market/customers/interactions/EatingInteraction.h"
 
 #include "engine/World.h"
+#include "engine/content/TypeDescription.h"
 #include "engine/core/Log.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TransformTweens.h"
@@ -66,6 +67,15 @@ Engine::Routine EatingInteraction::Eat() {
         }
     }
     FinishInteraction();
+}
+
+void EatingInteraction::Describe(Engine::Content::TypeDescription<EatingInteraction>& d) {
+    d.Base<BaseInteraction>();
+    d.Field("eatingPosition", &EatingInteraction::eatingPosition).Required();
+    d.Field("interactionTime", &EatingInteraction::interactionTime);
+    d.Field("animationName", &EatingInteraction::animationName);
+    d.Field("handsAnimationName", &EatingInteraction::handsAnimationName);
+    d.Field("emptyPlateItemName", &EatingInteraction::emptyPlateItemName);
 }
 
 } // namespace Larkspur::Market::Customers::Interactions

@@ -11,6 +11,7 @@
 // Without an eating position the customer eats where it stands (a warning names the point).
 #pragma once
 
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/Ref.h"
 #include "engine/routines/Routine.h"
 #include "game/market/customers/interactions/BaseInteraction.h"
@@ -21,6 +22,8 @@ namespace Larkspur::Market::Customers::Interactions {
 
 class EatingInteraction : public BaseInteraction {
 public:
+    static void Describe(Engine::Content::TypeDescription<EatingInteraction>& d);
+
     // Seconds of the move of a jump, and of its turn.
     static constexpr float JumpDuration = 0.5f;
     static constexpr float JumpTurnDuration = 0.3f;

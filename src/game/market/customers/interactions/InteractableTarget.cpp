@@ -1,5 +1,7 @@
 #include "game/market/customers/interactions/InteractableTarget.h"
 
+#include "engine/content/TypeDescription.h"
+
 #include <algorithm>
 
 namespace Larkspur::Market::Customers::Interactions {
@@ -27,6 +29,11 @@ void InteractableTarget::RemoveInteractingUser(ICustomerInteractionController& u
     if (users.empty()) {
         onDeactivated.Invoke();
     }
+}
+
+void InteractableTarget::Describe(Engine::Content::TypeDescription<InteractableTarget>& d) {
+    d.Field("onActivated", &InteractableTarget::onActivated);
+    d.Field("onDeactivated", &InteractableTarget::onDeactivated);
 }
 
 } // namespace Larkspur::Market::Customers::Interactions

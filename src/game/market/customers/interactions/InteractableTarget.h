@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/content/CallbackList.h"
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/scene/Component.h"
 
 #include <vector>
@@ -19,6 +20,8 @@ class ICustomerInteractionController;
 
 class InteractableTarget : public Engine::Component {
 public:
+    static void Describe(Engine::Content::TypeDescription<InteractableTarget>& d);
+
     // Authored.
     Engine::Content::CallbackList onActivated;
     Engine::Content::CallbackList onDeactivated;
