@@ -134,6 +134,7 @@ TEST(GameSoundsTest, EverySaleRingsTheChimeInItsFrameOverTheMusic) {
         Engine::World world(platform);
         world.GetLog().SetEcho(false);
         auto& device = world.GetSystem<Engine::AudioSystem>().OwnHeadlessDevice();
+        device.SetKeepHistory(true);
         const auto scene = Engine::Content::LoadScene(world, content.Database(), App::GameContent::SceneFile);
         ASSERT_TRUE(scene.problems.empty());
         ASSERT_TRUE(world.GetSystem<Engine::NavigationSystem>().BuildFromScene());

@@ -29,6 +29,16 @@ float DistanceAttenuation(const VoiceSettings& settings, const glm::vec3& listen
 }
 
 VoiceId HeadlessAudioDevice::CreateVoice() {
+    if (!keepHistory_) {
+        for (Voice& slot : voices_) {
+            if (slot.destroyed) {
+                const VoiceId id = slot.id;
+                slot = Voice{};
+                slot.id = id;
+                return id;
+            }
+        }
+    }
     Voice voice;
     voice.id = static_cast<VoiceId>(voices_.size() + 1);
     voices_.push_back(std::move(voice));

@@ -1,6 +1,8 @@
-// HeadlessAudioDevice: a sound device without sound. It keeps every voice's state (clip, settings,
-// whether it plays, how far into the clip it is) and a history of what started and stopped when,
-// so that tests and simulations can check what plays, when, how loud and for how long. It is the
+// HeadlessAudioDevice: a sound device without sound. It keeps every live voice's state (clip,
+// settings, whether it plays, how far into the clip it is); with SetKeepHistory(true), as tests
+// ask, it also keeps destroyed voices and a history of what started and stopped when, so that they
+// can check what played, when, how loud and for how long. Without the history (the default, for
+// long runs) the slots of destroyed voices are reused and memory stays flat. It is the
 // AudioSystem's device until another is given, and what the game falls back to when no sound
 // device can be opened.
 #pragma once
@@ -53,11 +55,10 @@ public:
 
     double Time() const { return time_; }
     const glm::vec3& ListenerPosition() const { return listener_; }
-    // Every voice ever made, destroyed ones too, by id (ids count from 1).
+    // The voices by id (ids count from 1); with the history kept, destroyed ones stay too.
     const std::vector<Voice>& Voices() const { return voices_; }
     const Voice* FindVoice(VoiceId voice) const;
     const std::vector<Event>& History() const { return history_; }
-    // A long simulation may stop keeping the history.
     void SetKeepHistory(bool keep) { keepHistory_ = keep; }
     // Voices playing now, optionally only those of the named clip.
     int CountPlaying(std::string_view clip = {}) const;
@@ -71,7 +72,7 @@ private:
     std::vector<Event> history_;
     glm::vec3 listener_{0.0f};
     double time_ = 0;
-    bool keepHistory_ = true;
+    bool keepHistory_ = false;
 };
 
 } // namespace Engine

@@ -139,6 +139,21 @@ TEST_F(AudioSourceTest, SpatialSourceIsHeardByDistanceFromTheMainCamera) {
     EXPECT_EQ(device.ListenerPosition(), glm::vec3(0, 0, 40));
 }
 
+TEST_F(AudioSourceTest, WithoutHistoryDestroyedVoicesAreReusedAndWithItKept) {
+    for (const bool keep : {false, true}) {
+        device.SetKeepHistory(keep);
+        const auto before = device.Voices().size();
+        for (int i = 0; i < 10; ++i) {
+            AudioSource& source = MakeSource();
+            source.Play();
+            world.Destroy(source.GetSceneObject());
+            Frames(1);
+        }
+        EXPECT_EQ(device.Voices().size(), keep ? before + 10 : std::max<std::size_t>(before, 1)) << keep;
+        EXPECT_EQ(device.History().size(), keep ? 20u : 0u) << keep; // a start and a stop each
+    }
+}
+
 TEST(WavFileTest, RoundTripsAndRejectsWhatItCannotRead) {
     PcmSound sound;
     sound.channels = 2;

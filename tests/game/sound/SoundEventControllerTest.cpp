@@ -41,6 +41,7 @@ struct SoundEventControllerTest : ::testing::Test {
 
     SoundEventControllerTest() {
         camera.SetTag("MainCamera");
+        device.SetKeepHistory(true);
         world.GetLog().SetEcho(false);
         world.Step(Frame); // so the frame time of the first request is a known one
     }
