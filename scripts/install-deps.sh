@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev rapidjson-dev libssl-dev libglm-dev librecast-dev libspdlog-dev libfmt-dev libcli11-dev
+  libstb-dev libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   openssl
 )

@@ -4,6 +4,7 @@
 #include "app/ContentTools.h"
 #include "app/HeadlessRun.h"
 #include "app/SaveTools.h"
+#include "app/SoundSynth.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -57,6 +58,10 @@ int RunCommandLine(int argc, char** argv) {
     validate->add_option("DIR", contentDir, "Content folder (default: the game's own).");
     CLI::App* newId = contentCommand->add_subcommand("new-id", "Print a fresh id for a new data asset.");
     newId->add_option("TYPE", newIdType, "Data asset type, e.g. UpgradeData.")->required();
+    std::optional<std::filesystem::path> synthDir;
+    CLI::App* synth = contentCommand->add_subcommand(
+        "synth-sounds", "Make the sound effects (WAV) from the parameters in sounds/effects.json.");
+    synth->add_option("DIR", synthDir, "Content folder (default: the game's own).");
 
     try {
         app.parse(argc, argv);
@@ -84,6 +89,9 @@ int RunCommandLine(int argc, char** argv) {
         }
         if (newId->parsed()) {
             return NewContentId(newIdType, std::cout, std::cerr);
+        }
+        if (synth->parsed()) {
+            return SynthSounds(synthDir, std::cout, std::cerr);
         }
     } catch (const UsageError& e) {
         std::cerr << "larkspur: " << e.what() << "\n";

@@ -11,7 +11,10 @@ int ValidateContent(const std::optional<std::filesystem::path>& folder, std::ost
                     std::ostream& err) {
     GameContent content;
     const std::filesystem::path path = GameContent::ResolveFolder(folder);
-    const auto problems = Engine::Content::ValidateContentFolder(path, content.Registry());
+    auto problems = Engine::Content::ValidateContentFolder(path, content.Registry());
+    if (problems.empty()) {
+        problems = content.Load(path); // the sound files the content names
+    }
     err << Engine::Content::FormatProblems(problems);
     if (!problems.empty()) {
         err << problems.size() << (problems.size() == 1 ? " problem" : " problems") << " in " << path.string()

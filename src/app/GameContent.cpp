@@ -1,5 +1,6 @@
 #include "app/GameContent.h"
 
+#include "engine/audio/AudioClip.h"
 #include "game/GameContentTypes.h"
 
 #include <cstdlib>
@@ -23,7 +24,12 @@ GameContent::GameContent() {
 }
 
 std::vector<Engine::Content::ContentProblem> GameContent::Load(const std::filesystem::path& folder) {
-    return database_->Load(folder);
+    auto problems = database_->Load(folder);
+    // The sound files are read with the rest, so that a missing one stops the game like any content.
+    for (auto& problem : Engine::LoadAudioClipFiles(*database_)) {
+        problems.push_back(std::move(problem));
+    }
+    return problems;
 }
 
 } // namespace Larkspur::App

@@ -17,6 +17,7 @@
 #include "game/market/customers/CustomerContentTypes.h"
 #include "game/persistence/GamePersistenceController.h"
 #include "game/services/AdsService.h"
+#include "game/sound/SoundContentTypes.h"
 #include "game/timetracking/GameTimeService.h"
 #include "game/upgrades/UpgradeDataSelector.h"
 #include "game/upgrades/UpgradeService.h"
@@ -102,6 +103,7 @@ void RegisterGameContentTypes(TypeRegistry& registry) {
     Market::Customers::RegisterCustomerContentTypes(registry);
     Market::RegisterMarketSections(registry);
     CameraControl::RegisterCameraContentTypes(registry);
+    Orlo::Modules::SoundEvents::RegisterSoundContentTypes(registry);
 }
 
 } // namespace Larkspur

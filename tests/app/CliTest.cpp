@@ -152,8 +152,8 @@ TEST_F(CliTest, BadArgumentsGetAMessageNotACrash) {
 }
 
 TEST_F(CliTest, EveryCommandHasHelp) {
-    for (const std::string command :
-         {"", "run", "save", "save dump", "save clear", "content", "content validate", "content new-id"}) {
+    for (const std::string command : {"", "run", "save", "save dump", "save clear", "content",
+                                      "content validate", "content new-id", "content synth-sounds"}) {
         const Result result = Run(command + " --help");
         EXPECT_EQ(result.exitCode, 0) << command;
         EXPECT_NE(result.out.find("Usage:"), std::string::npos) << command;
