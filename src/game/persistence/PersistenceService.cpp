@@ -5,6 +5,10 @@
 
 namespace Larkspur::Persistence {
 
+std::filesystem::path PersistenceService::SaveFileIn(const std::filesystem::path& dataFolder) {
+    return PersistentDataStorage(StorageName, dataFolder).StoragePath();
+}
+
 void PersistenceService::OnInitialize() {
     RegisterGameSaveTypes(registry);
     serializer = std::make_unique<JsonDataSerializer>(registry);

@@ -14,6 +14,7 @@
 #include "game/persistence/SaveCipher.h"
 #include "game/persistence/SaveTypeRegistry.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,9 @@ namespace Larkspur::Persistence {
 class PersistenceService : public MonoSingleton<PersistenceService> {
 public:
     static constexpr const char* StorageName = "Larkspur";
+
+    // Where the game of a data folder is saved.
+    static std::filesystem::path SaveFileIn(const std::filesystem::path& dataFolder);
 
     Engine::Event<> Saving;
     Engine::Event<> Loaded;

@@ -1,10 +1,10 @@
-#include "app/GameContent.h"
+#include "game/GameContent.h"
 
 #include "game/GameContentTypes.h"
 
 #include <cstdlib>
 
-namespace Larkspur::App {
+namespace Larkspur {
 
 std::filesystem::path GameContent::ResolveFolder(const std::optional<std::filesystem::path>& folder) {
     if (folder && !folder->empty()) {
@@ -23,7 +23,9 @@ GameContent::GameContent() {
 }
 
 std::vector<Engine::Content::ContentProblem> GameContent::Load(const std::filesystem::path& folder) {
-    return database_->Load(folder);
+    folder_ = folder;
+    problems_ = database_->Load(folder);
+    return problems_;
 }
 
-} // namespace Larkspur::App
+} // namespace Larkspur
