@@ -7,6 +7,7 @@
 #include "game/market/cashdesks/CashDesk.h"
 #include "game/market/cashdesks/CashQueue.h"
 #include "game/market/cashdesks/TestMarketSection.h"
+#include "game/market/products/ProductService.h"
 #include "game/support/GameWorld.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,18 @@ using Larkspur::Testing::GameWorld;
 // inactive first, then activated, so the section's creation finds its desks and data.
 class MarketSectionTest : public ::testing::Test {
 protected:
-    MarketSectionTest() { game.BuildGame(); }
+    MarketSectionTest() { StartServices(); }
+
+    // The game's services and the product service the sections ask for their products; the
+    // sections of these tests sell nothing, so its settings list no products.
+    void StartServices() {
+        game.BuildGame();
+        Engine::SceneObject& products = game.World().CreateObject("ProductService");
+        products.SetActive(false);
+        products.AddComponent<Products::ProductService>().settings =
+            std::make_shared<Products::ProductDataSettings>();
+        products.SetActive(true);
+    }
 
     MarketSection& Build(const std::string& levelName, bool unlockedAutomatically,
                          const std::vector<bool>& desksUnlocked, int queueSlots = 2) {
@@ -128,7 +140,7 @@ TEST_F(MarketSectionTest, AutomaticUnlockSendsNoEventAndTheDebugActionUnlocksThe
 TEST_F(MarketSectionTest, UnlockSurvivesARestart) {
     Build("Bakery", false, {true}).Unlock();
     game.PauseAndRestart();
-    game.BuildGame();
+    StartServices();
     MarketSection& again = Build("Bakery", false, {true});
     EXPECT_TRUE(again.Unlocked().Value());
     EXPECT_TRUE(game.World().FindObject("Bakery/Section/Open sign")->ActiveSelf());
