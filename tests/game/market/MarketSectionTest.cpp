@@ -9,6 +9,7 @@
 #include "game/market/cashdesks/TestMarketSection.h"
 #include "game/market/products/ProductService.h"
 #include "game/support/GameWorld.h"
+#include "support/LogExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,7 @@ TEST_F(MarketSectionTest, UnlockSurvivesARestart) {
 }
 
 TEST_F(MarketSectionTest, MissingDataIsAnErrorNotACrash) {
+    TestLog::ExpectError("A market section has no market level with section data above it");
     Engine::SceneObject& object = game.World().CreateObject("Loose section");
     auto& section = object.AddComponent<MarketSection>();
     game.Step(1.0f / 60);

@@ -7,6 +7,7 @@
 #include "game/persistence/SaveArchive.h"
 #include "game/support/GameWorld.h"
 #include "game/timetracking/GameTimeService.h"
+#include "support/LogExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,7 @@ TEST_F(SaveStoreTest, MoneySurvivesARestartThroughTheEncipheredFile) {
 }
 
 TEST_F(SaveStoreTest, UnreadableSavesStartFromDefaultsAndAreKept) {
+    TestLog::ExpectError("Could not load save data. Exception:");
     const auto makeGoodSave = [&] {
         game.Restart();
         std::filesystem::remove(game.SavePath());
