@@ -15,10 +15,12 @@
 #include "game/economy/Statistics.h"
 #include "game/economy/boosters/PopupBoostersService.h"
 #include "game/persistence/PersistenceService.h"
+#include "game/timetracking/GameTimeService.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <fmt/format.h>
 #include <ostream>
@@ -71,6 +73,12 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
     AppEnvironment environment = AppEnvironment::Open(options.dataDir);
 
     Platform::Headless::SimulatedClocks simulated;
+    if (const auto saved = options.realtime ? std::nullopt
+                                            : TimeTracking::GameTimeService::ReadSavedRecord(
+                                                  environment.dataFolder, *environment.preferences)) {
+        // The save's boot reading is in whole seconds; starting on it counts no time as passed.
+        simulated.StartNoEarlierThan(std::llround(saved->DeviceElapsedTime * 1000.0), saved->GameTime);
+    }
     if (options.away) {
         simulated.Advance(*options.away); // both the boot clock and the wall clock moved on
     }
