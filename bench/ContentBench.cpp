@@ -1,9 +1,9 @@
 #include "../tests/engine/content/ContentTestTypes.h"
-#include "app/GameContent.h"
 #include "engine/World.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentTemplate.h"
 #include "engine/content/SceneLoader.h"
+#include "game/GameContent.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -35,7 +35,7 @@ BENCHMARK(BM_ContentLoadAndValidate)->Unit(benchmark::kMicrosecond);
 
 // The shipped content with the game's own types, as the game loads it at start.
 void BM_ContentLoadShippedContent(benchmark::State& state) {
-    Larkspur::App::GameContent content;
+    Larkspur::GameContent content;
     for (auto _ : state) {
         const auto problems = content.Load(LARKSPUR_CONTENT_DIR);
         if (!problems.empty()) {

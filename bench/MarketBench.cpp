@@ -3,55 +3,32 @@
 // share (the crowd step alone, measured on the same state), the cost per customer and the allocations per
 // frame.
 #include "AllocationCounter.h"
-#include "app/GameContent.h"
+#include "ShippedGame.h"
 #include "engine/World.h"
-#include "engine/content/SceneLoader.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "game/debugutils/UnlockSectionsDebugAction.h"
 #include "game/market/MarketSectionService.h"
 #include "game/market/cashdesks/CashDesk.h"
 #include "game/market/customers/Customer.h"
 #include "game/market/customers/CustomerSpawner.h"
-#include "platform/posix/FilePreferenceStore.h"
-#include "platform/posix/FolderFileStorage.h"
-#include "support/FakeBootClock.h"
-#include "support/FakeWallClock.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
 constexpr float FrameTime = 1.0f / 60;
 
 struct FullMarket {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("larkspur-market-bench-" + std::to_string(::getpid()));
-    Engine::Testing::FakeBootClock boot;
-    Engine::Testing::FakeWallClock wall;
-    Larkspur::Platform::Posix::FolderFileStorage storage{folder};
-    std::unique_ptr<Larkspur::Platform::Posix::FilePreferenceStore> preferences;
-    Larkspur::App::GameContent content;
-    std::unique_ptr<Engine::World> world;
-    std::string problem;
+    Larkspur::Bench::ShippedGame game{"market"};
+    Engine::World* world = &game.World();
+    std::string problem = game.Problem();
 
     FullMarket() {
-        std::filesystem::create_directories(folder);
-        preferences =
-            std::make_unique<Larkspur::Platform::Posix::FilePreferenceStore>(folder / "preferences.json");
-        if (!content.Load(Larkspur::App::GameContent::ResolveFolder({})).empty()) {
-            problem = "the shipped content has problems";
+        if (!problem.empty()) {
             return;
         }
-        Engine::Platform platform{&boot, &wall, preferences.get(), &storage};
-        world = std::make_unique<Engine::World>(platform);
-        world->GetLog().SetEcho(false);
-        world->GetLog().SetCapture(false);
-        Engine::Content::LoadScene(*world, content.Database(), Larkspur::App::GameContent::SceneFile);
-        auto& navigation = world->GetSystem<Engine::NavigationSystem>();
-        if (navigation.CollectSceneSource().floors.empty() || !navigation.BuildFromScene()) {
+        if (world->GetSystem<Engine::NavigationSystem>().CollectSceneSource().floors.empty()) {
             problem = "the shipped scene has no market to walk in";
             return;
         }
@@ -69,10 +46,6 @@ struct FullMarket {
         for (int i = 0; i < 120 * 60; ++i) {
             world->Step(FrameTime);
         }
-    }
-    ~FullMarket() {
-        world.reset();
-        std::filesystem::remove_all(folder);
     }
     std::size_t Customers() const {
         return world->FindObjectsOfType<Larkspur::Market::Customers::Customer>().size();

@@ -1,15 +1,11 @@
-// Cost of saving and loading: the default record set through the real service (serialise,
+// Cost of saving and loading: the record set of a new shipped game through the real service (serialise,
 // encipher, atomic write), and a store of 10,000 upgrade levels through the same pieces.
-#include "engine/World.h"
-#include "game/GameScene.h"
+#include "ShippedGame.h"
 #include "game/persistence/JsonDataSerializer.h"
 #include "game/persistence/PersistenceService.h"
 #include "game/persistence/PersistentDataStorage.h"
 #include "game/persistence/SaveCipher.h"
-#include "platform/posix/FilePreferenceStore.h"
 #include "platform/posix/FolderFileStorage.h"
-#include "support/FakeBootClock.h"
-#include "support/FakeWallClock.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -26,28 +22,12 @@ struct BenchFolder {
     ~BenchFolder() { std::filesystem::remove_all(path); }
 };
 
-struct BenchGame {
-    BenchFolder folder;
-    Engine::Testing::FakeBootClock boot;
-    Engine::Testing::FakeWallClock wall;
-    Larkspur::Platform::Posix::FilePreferenceStore preferences{folder.path / "preferences.json"};
-    Larkspur::Platform::Posix::FolderFileStorage storage{folder.path};
-    std::unique_ptr<Engine::World> world;
-
-    BenchGame() {
-        Engine::Platform platform;
-        platform.bootClock = &boot;
-        platform.wallClock = &wall;
-        platform.preferences = &preferences;
-        platform.storage = &storage;
-        world = std::make_unique<Engine::World>(platform);
-        world->GetLog().SetEcho(false);
-        Larkspur::BuildGameScene(*world);
-    }
-};
-
 void BM_SaveDefaultRecordSet(benchmark::State& state) {
-    BenchGame game;
+    Larkspur::Bench::ShippedGame game("persistence");
+    if (!game.Problem().empty()) {
+        state.SkipWithError(game.Problem().c_str());
+        return;
+    }
     auto* store = PersistenceService::GetInstance();
     for (auto _ : state) {
         store->SaveGame();
@@ -56,7 +36,11 @@ void BM_SaveDefaultRecordSet(benchmark::State& state) {
 BENCHMARK(BM_SaveDefaultRecordSet)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadDefaultRecordSet(benchmark::State& state) {
-    BenchGame game;
+    Larkspur::Bench::ShippedGame game("persistence");
+    if (!game.Problem().empty()) {
+        state.SkipWithError(game.Problem().c_str());
+        return;
+    }
     auto* store = PersistenceService::GetInstance();
     store->SaveGame();
     for (auto _ : state) {

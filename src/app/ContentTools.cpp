@@ -1,7 +1,7 @@
 #include "app/ContentTools.h"
 
-#include "app/GameContent.h"
 #include "engine/content/ContentValidation.h"
+#include "game/GameContent.h"
 
 #include <ostream>
 

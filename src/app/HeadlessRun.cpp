@@ -2,12 +2,11 @@
 
 #include "app/AppEnvironment.h"
 #include "app/Autoplayer.h"
-#include "app/GameContent.h"
 #include "app/MarketTally.h"
 #include "app/PlainText.h"
 #include "engine/World.h"
-#include "engine/content/SceneLoader.h"
-#include "engine/navigation/NavigationSystem.h"
+#include "game/GameContent.h"
+#include "game/GameStartup.h"
 #include "game/debugutils/AddLevelDebugAction.h"
 #include "game/debugutils/AddMoneyDebugAction.h"
 #include "game/debugutils/UnlockSectionsDebugAction.h"
@@ -15,14 +14,15 @@
 #include "game/economy/PlayerResources.h"
 #include "game/economy/Statistics.h"
 #include "game/economy/boosters/PopupBoostersService.h"
-#include "game/foundation/Localization.h"
 #include "game/persistence/PersistenceService.h"
+#include "game/timetracking/GameTimeService.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/posix/SystemBootClock.h"
 #include "platform/posix/SystemWallClock.h"
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <fmt/format.h>
 #include <ostream>
@@ -64,15 +64,8 @@ private:
 
 int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err) {
     ConfigureProcessLog();
-    // The content is checked whole before anything starts: broken content never reaches play.
     GameContent content;
-    const auto contentFolder = GameContent::ResolveFolder(options.contentDir);
-    if (const auto problems = content.Load(contentFolder); !problems.empty()) {
-        err << Engine::Content::FormatProblems(problems);
-        err << "larkspur: the content in " << contentFolder.string() << " has " << problems.size()
-            << (problems.size() == 1 ? " problem" : " problems") << "; the game does not start\n";
-        return 3;
-    }
+    content.Load(GameContent::ResolveFolder(options.contentDir));
     if (options.away && options.realtime) {
         throw UsageError("--away moves the simulated clocks; it cannot be combined with --realtime");
     }
@@ -82,6 +75,12 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
     AppEnvironment environment = AppEnvironment::Open(options.dataDir);
 
     Platform::Headless::SimulatedClocks simulated;
+    if (const auto saved = options.realtime ? std::nullopt
+                                            : TimeTracking::GameTimeService::ReadSavedRecord(
+                                                  *environment.storage, *environment.preferences)) {
+        // The save's boot reading is in whole seconds; starting on it counts no time as passed.
+        simulated.StartNoEarlierThan(std::llround(saved->DeviceElapsedTime * 1000.0), saved->GameTime);
+    }
     if (options.away) {
         simulated.Advance(*options.away); // both the boot clock and the wall clock moved on
     }
@@ -99,14 +98,20 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
     world.GetTime().SetTimeScale(options.timeScale);
     SignalGuard signals;
 
-    const auto scene = Engine::Content::LoadScene(world, content.Database(), GameContent::SceneFile);
-    if (!scene.problems.empty()) {
-        err << Engine::Content::FormatProblems(scene.problems);
+    // Broken content never reaches play: StartGame checks it whole before it builds anything.
+    const GameStartResult start = StartGame(world, content);
+    switch (start.failure) {
+    case GameStartResult::Failure::None:
+        break;
+    case GameStartResult::Failure::Content:
+        err << Engine::Content::FormatProblems(start.problems);
+        err << "larkspur: the content in " << content.Folder().string() << " has " << start.problems.size()
+            << (start.problems.size() == 1 ? " problem" : " problems") << "; the game does not start\n";
         return 3;
-    }
-    Localization::GetInstance()->SetTable(content.Database().FindLocalization("en"));
-    auto& navigation = world.GetSystem<Engine::NavigationSystem>();
-    if (!navigation.CollectSceneSource().floors.empty() && !navigation.BuildFromScene()) {
+    case GameStartResult::Failure::Scene:
+        err << Engine::Content::FormatProblems(start.problems);
+        return 3;
+    case GameStartResult::Failure::NavigationMesh:
         err << "larkspur: the navigation mesh of the market could not be built\n";
         return 3;
     }
@@ -178,7 +183,7 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
                                                          : "free activation available");
     }
     tally.Print(out);
-    out << fmt::format("  save file: {}\n", (environment.dataFolder / "Larkspur.dat").string());
+    out << fmt::format("  save file: {}\n", start.saveFile);
     return 0;
 }
 

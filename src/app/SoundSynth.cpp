@@ -1,6 +1,6 @@
 #include "app/SoundSynth.h"
 
-#include "app/GameContent.h"
+#include "game/GameContent.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,6 @@
 // End-to-end checks of the `larkspur` executable: each test runs the real binary on a fresh data
 // folder and looks at what it printed and what it left on disk.
+#include "engine/core/DateTime.h"
 #include "game/persistence/SaveCipher.h"
 #include "platform/posix/FilePreferenceStore.h"
 #include "platform/posix/FileSystem.h"
@@ -90,6 +91,26 @@ TEST_F(CliTest, MoneyAddedInOneRunIsTheBalanceOfTheNext) {
     const Result second = Play("", 0); // no frames: the balance as loaded, before any sale
     EXPECT_NE(second.out.find("money:     750 "), std::string::npos) << second.out;
     EXPECT_EQ(DecipheredSave()["PlayerResourcesData"]["Money"], 750.0);
+}
+
+// A simulated run plays faster than real time, so its clocks end ahead of the real ones; the next run
+// on the same save goes on from there instead of starting back at the real clocks.
+TEST_F(CliTest, ChainedHeadlessRunsPlayAsOneLongSession) {
+    ASSERT_EQ(Play("", 120).exitCode, 0);
+    const auto first = DecipheredSave()["GameTimeService"];
+    const Result second = Play("", 60);
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const std::string marker = "Time since last session: ";
+    const auto at = second.err.find(marker);
+    ASSERT_NE(at, std::string::npos) << second.err;
+    EXPECT_GE(std::stod(second.err.substr(at + marker.size())), 0.0) << second.err;
+
+    const auto after = DecipheredSave()["GameTimeService"];
+    EXPECT_GE(after["DeviceElapsedTime"].get<double>(), first["DeviceElapsedTime"].get<double>() + 60);
+    const auto gameTime = [](const nlohmann::ordered_json& record) {
+        return *Engine::DateTime::ParseIso8601(record["GameTime"].get<std::string>());
+    };
+    EXPECT_GE(gameTime(after).SecondsSince(gameTime(first)), 60.0) << "the game clock goes on, never back";
 }
 
 TEST_F(CliTest, UnreadableSaveIsReportedKeptAndReplaced) {

@@ -1,15 +1,14 @@
 // The game's own sounds as shipped: the synthesised effects are up to date with their parameters,
 // neither silent nor clipped; the music loop decodes; and in the running market every sale rings
 // the chime in the same frame while the music plays under it at the music volume.
-#include "app/GameContent.h"
 #include "app/SoundSynth.h"
 #include "engine/World.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OggVorbisStream.h"
 #include "engine/audio/WavFile.h"
-#include "engine/content/SceneLoader.h"
-#include "engine/navigation/NavigationSystem.h"
+#include "game/GameContent.h"
+#include "game/GameStartup.h"
 #include "game/debugutils/UnlockSectionsDebugAction.h"
 #include "game/market/cashdesks/CashDesk.h"
 #include "platform/posix/FilePreferenceStore.h"
@@ -106,7 +105,7 @@ TEST(GameSoundsTest, AClipWhoseFileIsMissingIsAContentProblem) {
     std::filesystem::create_directories(folder / "data");
     std::ofstream(folder / "data" / "clip.json") << R"({"type": "AudioClip", "file": "sounds/none.wav"})";
     std::ofstream(folder / "data" / "outside.json") << R"({"type": "AudioClip", "file": "../secret.wav"})";
-    App::GameContent content;
+    GameContent content;
     const auto problems = content.Load(folder);
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0].file, "data/clip.json");
@@ -118,7 +117,7 @@ TEST(GameSoundsTest, AClipWhoseFileIsMissingIsAContentProblem) {
 }
 
 TEST(GameSoundsTest, EverySaleRingsTheChimeInItsFrameOverTheMusic) {
-    App::GameContent content;
+    GameContent content;
     ASSERT_EQ(content.Load(Content), std::vector<Engine::Content::ContentProblem>{});
     const auto folder =
         std::filesystem::temp_directory_path() / ("larkspur-mix-" + std::to_string(::getpid()));
@@ -138,9 +137,7 @@ TEST(GameSoundsTest, EverySaleRingsTheChimeInItsFrameOverTheMusic) {
         world.GetLog().SetEcho(false);
         auto& device = world.GetSystem<Engine::AudioSystem>().OwnHeadlessDevice();
         device.SetKeepHistory(true);
-        const auto scene = Engine::Content::LoadScene(world, content.Database(), App::GameContent::SceneFile);
-        ASSERT_TRUE(scene.problems.empty());
-        ASSERT_TRUE(world.GetSystem<Engine::NavigationSystem>().BuildFromScene());
+        ASSERT_TRUE(StartGame(world, content).Started());
         world.FindObjectOfType<DebugUtils::UnlockSectionsDebugAction>()->UnlockSections();
 
         std::vector<double> sales; // device time at each sale

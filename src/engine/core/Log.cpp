@@ -12,7 +12,16 @@ std::function<std::string(const Object&)>& ContextNamer() {
     return namer;
 }
 
+std::function<void(const LogEntry&)>& Observer() {
+    static std::function<void(const LogEntry&)> observer;
+    return observer;
+}
+
 } // namespace
+
+void Log::SetObserver(std::function<void(const LogEntry&)> observer) {
+    Observer() = std::move(observer);
+}
 
 void Log::SetContextNamer(std::function<std::string(const Object&)> namer) {
     ContextNamer() = std::move(namer);
@@ -32,6 +41,9 @@ void Log::Write(LogLevel level, std::string_view message, const Object* context)
         } else {
             spdlog::log(spdLevel, "{} ({})", message, contextName);
         }
+    }
+    if (Observer()) {
+        Observer()(LogEntry{level, std::string(message), contextName});
     }
     if (capture_) {
         entries_.push_back(LogEntry{level, std::string(message), std::move(contextName)});

@@ -50,6 +50,10 @@ public:
 
     // Names a context object in messages; set by the scene layer, which knows object names.
     static void SetContextNamer(std::function<std::string(const Object&)> namer);
+    // Sees every entry written to any log of the process, whatever its echo and capture settings;
+    // a test harness uses it to fail a test that logged an error it did not expect. One observer at a
+    // time; an empty function removes it.
+    static void SetObserver(std::function<void(const LogEntry&)> observer);
 
     // The log of the current World, or the fallback log.
     static Log& Current();

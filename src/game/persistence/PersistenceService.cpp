@@ -5,6 +5,10 @@
 
 namespace Larkspur::Persistence {
 
+std::string PersistenceService::SaveFileName() {
+    return PersistentDataStorage::FileNameFor(StorageName);
+}
+
 void PersistenceService::OnInitialize() {
     RegisterGameSaveTypes(registry);
     serializer = std::make_unique<JsonDataSerializer>(registry);

@@ -14,6 +14,7 @@
 #include "game/persistence/SaveCipher.h"
 #include "game/persistence/SaveTypeRegistry.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,9 @@ namespace Larkspur::Persistence {
 class PersistenceService : public MonoSingleton<PersistenceService> {
 public:
     static constexpr const char* StorageName = "Larkspur";
+
+    // The save's name in the platform's file storage.
+    static std::string SaveFileName();
 
     Engine::Event<> Saving;
     Engine::Event<> Loaded;

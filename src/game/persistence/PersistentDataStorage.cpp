@@ -6,7 +6,7 @@
 namespace Larkspur::Persistence {
 
 PersistentDataStorage::PersistentDataStorage(std::string storageName, Engine::IFileStorage& files)
-    : files_(files), fileName_(std::move(storageName) + ".dat") {}
+    : files_(files), fileName_(FileNameFor(storageName)) {}
 
 void PersistentDataStorage::SaveToStorage(const std::string& data) {
     try {

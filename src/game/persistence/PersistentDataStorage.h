@@ -17,6 +17,9 @@ public:
 
     PersistentDataStorage(std::string storageName, Engine::IFileStorage& files);
 
+    // The name in the file storage of the save called storageName.
+    static std::string FileNameFor(std::string_view storageName) { return std::string(storageName) + ".dat"; }
+
     // The save's name in the file storage.
     const std::string& FileName() const { return fileName_; }
 

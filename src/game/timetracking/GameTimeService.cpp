@@ -1,11 +1,44 @@
 #include "game/timetracking/GameTimeService.h"
 
 #include "engine/platform/IWallClock.h"
+#include "game/persistence/JsonDataSerializer.h"
+#include "game/persistence/PersistentDataStorage.h"
+#include "game/persistence/SaveCipher.h"
 #include "game/timetracking/DeviceTime.h"
 
 #include <fmt/format.h>
 
 namespace Larkspur::TimeTracking {
+
+std::optional<GameTimeService::Data>
+GameTimeService::ReadSavedRecord(const Engine::IFileStorage& storage,
+                                 const Engine::IPreferenceStore& preferences) {
+    const std::string file = Persistence::PersistenceService::SaveFileName();
+    try {
+        if (!storage.Exists(file)) {
+            return std::nullopt;
+        }
+        const std::string text = storage.Read(file, Persistence::PersistentDataStorage::MaxFileBytes);
+        if (text.empty()) {
+            return std::nullopt;
+        }
+        // Either form, as the save store reads it; Base64 never begins with "{".
+        const std::string json =
+            text.front() == '{' ? text
+                                : Persistence::SaveCipher::ReadFromPreferences(preferences).Decipher(text);
+        Persistence::SaveTypeRegistry registry;
+        Persistence::RegisterGameSaveTypes(registry);
+        const Persistence::KeyToData records = Persistence::JsonDataSerializer(registry).Deserialize(json);
+        if (const auto* stored = records.Find(PersistenceKey)) {
+            if (const auto record = std::dynamic_pointer_cast<Data>(*stored)) {
+                return *record;
+            }
+        }
+    } catch (const std::exception&) {
+        // An unreadable save is the game's to report, when it starts.
+    }
+    return std::nullopt;
+}
 
 void GameTimeService::OnInitialize() {
     persistenceService = Persistence::PersistenceService::GetInstance();

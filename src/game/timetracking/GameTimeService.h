@@ -8,9 +8,14 @@
 #include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Event.h"
+#include "engine/platform/IFileStorage.h"
+#include "engine/platform/IPreferenceStore.h"
 #include "game/foundation/MonoSingleton.h"
 #include "game/persistence/PersistenceService.h"
 #include "game/persistence/SaveArchive.h"
+
+#include <filesystem>
+#include <optional>
 
 namespace Larkspur::TimeTracking {
 
@@ -29,6 +34,12 @@ public:
             archive.Field("DeviceElapsedTime", DeviceElapsedTime);
         }
     };
+
+    // The record of the last save in a data folder, read without starting the game: nothing is
+    // logged, kept aside or written. None when there is no readable save or it holds no game time.
+    // A host that simulates the device clocks uses it to start them no earlier than the save.
+    static std::optional<Data> ReadSavedRecord(const Engine::IFileStorage& storage,
+                                               const Engine::IPreferenceStore& preferences);
 
     // Raised when the application resumes after a pause, with the pause's length in seconds.
     Engine::Event<float> GameUnpaused;

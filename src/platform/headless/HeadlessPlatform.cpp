@@ -3,6 +3,7 @@
 #include "platform/posix/SystemBootClock.h"
 #include "platform/posix/SystemWallClock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Larkspur::Platform::Headless {
@@ -16,6 +17,11 @@ SimulatedClocks::SimulatedClocks()
 
 SimulatedClocks::SimulatedClocks(std::int64_t bootMilliseconds, Engine::DateTime wallTime)
     : bootStartMilliseconds_(bootMilliseconds), wallStart_(wallTime) {}
+
+void SimulatedClocks::StartNoEarlierThan(std::int64_t bootMilliseconds, Engine::DateTime wallTime) {
+    bootStartMilliseconds_ = std::max(bootStartMilliseconds_, bootMilliseconds);
+    wallStart_ = std::max(wallStart_, wallTime);
+}
 
 std::int64_t SimulatedClocks::MillisecondsSinceBoot() const {
     return bootStartMilliseconds_ + std::llround(elapsedSeconds_ * 1000.0);

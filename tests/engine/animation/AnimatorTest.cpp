@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 
 #include "engine/World.h"
+#include "support/LogExpectations.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -369,6 +370,11 @@ TEST_F(AnimatorTest, PoserReceivesEveryLayerAfterEachUpdate) {
 }
 
 TEST(AnimatorControllerTest, ContentErrorsAreLoggedAndSafeChoicesMade) {
+    TestLog::ExpectError("two parameters named 'Speed'");
+    TestLog::ExpectError("no parameter 'Tempo'");
+    TestLog::ExpectError("unique in their layer");
+    TestLog::ExpectError("'Pose': the length must be positive");
+    TestLog::ExpectError("no default state 'Run'");
     World world;
     world.GetLog().SetEcho(false);
     auto controller = std::make_shared<AnimatorController>();

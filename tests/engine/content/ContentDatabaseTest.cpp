@@ -5,6 +5,7 @@
 #include "engine/content/ContentTemplate.h"
 #include "engine/content/ContentValidation.h"
 #include "engine/core/Guid.h"
+#include "support/LogExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,7 @@ TEST_F(ContentDatabaseTest, TemplatesScenesAndLocalesAreKeptByPath) {
 }
 
 TEST_F(ContentDatabaseTest, ReloadingReplacesTheAssetsAndRetiresOldTemplates) {
+    TestLog::ExpectError("its content database is gone");
     const auto oldUpgrade = content.Find<UpgradeDef>("data/desk-earnings.json");
     const auto oldTemplate = content.FindTemplate("templates/customer.json");
     EXPECT_EQ(content.Load(goodFolder), std::vector<ContentProblem>{});

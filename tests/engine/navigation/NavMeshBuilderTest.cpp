@@ -4,6 +4,7 @@
 #include "engine/navigation/NavMeshBuilder.h"
 
 #include "NavigationTestSupport.h"
+#include "support/LogExpectations.h"
 
 namespace NavigationTests {
 namespace {
@@ -120,6 +121,7 @@ TEST_F(NavMeshBuilderTest, FloorTopIsWalkedAtItsHeight) {
 }
 
 TEST_F(NavMeshBuilderTest, FailedBuildsLogAnErrorAndKeepThePreviousMesh) {
+    TestLog::ExpectError("Navigation mesh build failed");
     BuildMarket();
     const auto previous = Navigation().GetNavMesh();
     struct Case {

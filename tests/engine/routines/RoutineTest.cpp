@@ -1,4 +1,5 @@
 #include "engine/World.h"
+#include "support/LogExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,7 @@ Routine Throws() {
 }
 
 TEST_F(RoutineTest, ErrorInRoutineIsLogged) {
+    TestLog::ExpectError("A routine stopped with an error: boom");
     world.GetLog().SetEcho(false);
     host.StartRoutine(Throws());
     world.Step(0.1f);

@@ -1,4 +1,5 @@
 #include "engine/World.h"
+#include "support/LogExpectations.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -144,6 +145,7 @@ TEST_F(LifecycleTest, LookupsUpAndDownTheHierarchy) {
 }
 
 TEST_F(LifecycleTest, SetParentKeepsWorldPlacementWhenAsked) {
+    TestLog::ExpectError("Cannot make an object a child of itself or of its own descendant");
     SceneObject& a = world.CreateObject("A");
     a.GetTransform().SetLocalPosition({10, 0, 0});
     SceneObject& b = world.CreateObject("B");

@@ -2,6 +2,7 @@
 #include "game/analytics/EventAnalyticsStartup.h"
 #include "game/support/GameWorld.h"
 #include "platform/posix/FileSystem.h"
+#include "support/LogExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ TEST(AnalyticsTest, StartupCheckStoresTheHandleOffTheMainThread) {
 }
 
 TEST(AnalyticsTest, FailedCheckLeavesNoHandleAndEventsStillDoNotCrash) {
+    TestLog::ExpectError("Could not write the analytics event reached_section_bakery");
     GameWorld game;
     std::filesystem::create_directories(game.Folder() / "analytics.jsonl"); // a folder where the file goes
     auto& startup = game.World().CreateObject("Analytics").AddComponent<Analytics::EventAnalyticsStartup>();

@@ -6,6 +6,7 @@
 #include "game/market/MarketLevel.h"
 #include "game/market/MarketSection.h"
 #include "game/market/cashdesks/TestMarketSection.h"
+#include "game/market/products/ProductService.h"
 #include "game/support/GameWorld.h"
 
 #include <algorithm>
@@ -36,15 +37,6 @@ protected:
         railEnd = &world().CreateObject("Rail end");
         railEnd->GetTransform().SetPosition({10, 0, 0});
     }
-    ~RailCameraTest() override {
-        for (const Engine::LogEntry& entry : game.Log().Entries()) {
-            if (std::find(declaredErrors.begin(), declaredErrors.end(), entry.message) ==
-                declaredErrors.end()) {
-                EXPECT_NE(entry.level, Engine::LogLevel::Error) << entry.message;
-            }
-        }
-    }
-
     RailCameraController& AddCamera(const glm::vec3& position) {
         Engine::SceneObject& object = world().CreateObject("Camera");
         object.SetActive(false);
@@ -77,7 +69,6 @@ protected:
     }
 
     GameWorld game;
-    std::vector<std::string> declaredErrors;
     Engine::SceneObject* railStart = nullptr;
     Engine::SceneObject* railEnd = nullptr;
     RailCameraController* camera = nullptr;
@@ -229,8 +220,13 @@ TEST_F(RailCameraTest, OtherButtonsNeitherDragNorStopADrag) {
 class SectionBasedCameraLimitTest : public RailCameraTest {
 protected:
     SectionBasedCameraLimitTest() {
-        // The sections are built without products; nothing here sells.
-        declaredErrors.push_back("ProductService has no product settings");
+        // The sections ask the product service for their products; nothing here sells, so its
+        // settings list none.
+        Engine::SceneObject& products = world().CreateObject("ProductService");
+        products.SetActive(false);
+        products.AddComponent<Larkspur::Market::Products::ProductService>().settings =
+            std::make_shared<Larkspur::Market::Products::ProductDataSettings>();
+        products.SetActive(true);
         for (const char* name : {"Bakery", "Grocery", "Diner"}) {
             auto data = Larkspur::Market::Testing::MakeSectionData(std::string("MarketSectionData_") + name,
                                                                    1, 1, sections.empty());

@@ -1,6 +1,5 @@
 #include "game/economy/PlayerLevel.h"
 
-#include "game/GameScene.h"
 #include "game/economy/PlayerResources.h"
 #include "game/persistence/PersistenceService.h"
 #include "game/support/GameWorld.h"
@@ -8,42 +7,15 @@
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <vector>
 
 namespace Larkspur::Economy {
 namespace {
 
 using Testing::GameWorld;
-using Upgrades::Values::AdditiveValueData;
-using Upgrades::Values::AdditiveValueSetting;
-
 constexpr double Unreachable = 1.7976931348623157e308;
 
-// Entries 0, 0, then from level 2 on start + step × (level − 2).
-std::shared_ptr<AdditiveValueData> FromLevel2(double start, double step) {
-    auto curve = std::make_shared<AdditiveValueData>();
-    curve->initialValue = 0;
-    curve->initialAdditive = 0;
-    AdditiveValueSetting fromTwo;
-    fromTwo.level = 2;
-    fromTwo.overrideValue = true;
-    fromTwo.value = start;
-    fromTwo.overrideAdditive = true;
-    fromTwo.additive = step;
-    curve->customLevelSettings.push_back(fromTwo);
-    return curve;
-}
-
 // Highest level 10; thresholds 0, 0, 100, 250, 400, ..., 1300 (entry 10); rewards 0, 0, 10, 15, ...
-GameData TenLevels() {
-    GameData data = MakeDefaultGameData();
-    data.playerLevelData = std::make_shared<Upgrades::UpgradeData>();
-    data.playerLevelData->id = "UpgradeData_player-level";
-    data.playerLevelData->maxLevel = 10;
-    data.playerLevelData->costPerLevel = FromLevel2(100, 150);
-    data.playerLevelData->valuePerLevel = FromLevel2(10, 5);
-    return data;
-}
+constexpr const char* TenLevels = "player-level";
 
 void WritePlayerLevel(GameWorld& game, int level, double earnedMoney) {
     auto record = std::make_shared<PlayerLevel::SaveData>();
@@ -55,7 +27,7 @@ void WritePlayerLevel(GameWorld& game, int level, double earnedMoney) {
 class PlayerLevelTest : public ::testing::Test {
 protected:
     void Build() {
-        game.BuildGame(TenLevels());
+        game.BuildGame(TenLevels);
         level = PlayerLevel::GetInstance();
         resources = PlayerResources::GetInstance();
     }

@@ -6,8 +6,10 @@
 #include "game/market/cashdesks/CashDesk.h"
 #include "game/market/cashdesks/CashQueue.h"
 #include "game/market/cashdesks/TestMarketSection.h"
+#include "game/market/products/ProductService.h"
 #include "game/support/GameWorld.h"
 #include "platform/posix/FileSystem.h"
+#include "support/LogExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,18 @@ using Larkspur::Testing::GameWorld;
 // inactive first, then activated, so the section's creation finds its desks and data.
 class MarketSectionTest : public ::testing::Test {
 protected:
-    MarketSectionTest() { game.BuildGame(); }
+    MarketSectionTest() { StartServices(); }
+
+    // The game's services and the product service the sections ask for their products; the
+    // sections of these tests sell nothing, so its settings list no products.
+    void StartServices() {
+        game.BuildGame();
+        Engine::SceneObject& products = game.World().CreateObject("ProductService");
+        products.SetActive(false);
+        products.AddComponent<Products::ProductService>().settings =
+            std::make_shared<Products::ProductDataSettings>();
+        products.SetActive(true);
+    }
 
     MarketSection& Build(const std::string& levelName, bool unlockedAutomatically,
                          const std::vector<bool>& desksUnlocked, int queueSlots = 2) {
@@ -128,13 +141,14 @@ TEST_F(MarketSectionTest, AutomaticUnlockSendsNoEventAndTheDebugActionUnlocksThe
 TEST_F(MarketSectionTest, UnlockSurvivesARestart) {
     Build("Bakery", false, {true}).Unlock();
     game.PauseAndRestart();
-    game.BuildGame();
+    StartServices();
     MarketSection& again = Build("Bakery", false, {true});
     EXPECT_TRUE(again.Unlocked().Value());
     EXPECT_TRUE(game.World().FindObject("Bakery/Section/Open sign")->ActiveSelf());
 }
 
 TEST_F(MarketSectionTest, MissingDataIsAnErrorNotACrash) {
+    TestLog::ExpectError("A market section has no market level with section data above it");
     Engine::SceneObject& object = game.World().CreateObject("Loose section");
     auto& section = object.AddComponent<MarketSection>();
     game.Step(1.0f / 60);

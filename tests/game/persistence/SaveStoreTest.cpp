@@ -7,6 +7,7 @@
 #include "game/support/GameWorld.h"
 #include "game/timetracking/GameTimeService.h"
 #include "platform/posix/FileSystem.h"
+#include "support/LogExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,7 @@ TEST_F(SaveStoreTest, MoneySurvivesARestartThroughTheEncipheredFile) {
 }
 
 TEST_F(SaveStoreTest, UnreadableSavesStartFromDefaultsAndAreKept) {
+    TestLog::ExpectError("Could not load save data. Exception:");
     const auto makeGoodSave = [&] {
         game.Restart();
         std::filesystem::remove(game.SavePath());

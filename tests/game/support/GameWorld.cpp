@@ -1,6 +1,8 @@
 #include "game/support/GameWorld.h"
 
-#include "game/GameScene.h"
+#include "engine/content/ContentProblem.h"
+#include "game/GameStartup.h"
+#include "game/persistence/PersistenceService.h"
 
 #include <atomic>
 #include <unistd.h>
@@ -44,12 +46,25 @@ void GameWorld::Open() {
     world_->GetLog().SetEcho(false);
 }
 
-void GameWorld::BuildGame() {
-    BuildGameScene(*world_);
+std::filesystem::path GameWorld::SavePath() const {
+    return folder_ / Persistence::PersistenceService::SaveFileName();
 }
 
-void GameWorld::BuildGame(const GameData& data) {
-    BuildGameScene(*world_, data);
+void GameWorld::BuildGame() {
+    BuildGame("game");
+}
+
+void GameWorld::BuildGame(const std::filesystem::path& contentFolder) {
+    const std::filesystem::path folder = std::filesystem::path(LARKSPUR_TEST_DATA_DIR) / contentFolder;
+    if (!content_ || content_->Folder() != folder) {
+        content_ = std::make_unique<GameContent>();
+        content_->Load(folder);
+    }
+    const GameStartResult start = StartGame(*world_, *content_);
+    if (!start.Started()) {
+        throw std::runtime_error("the test game in " + folder.string() + " did not start:\n" +
+                                 Engine::Content::FormatProblems(start.problems));
+    }
 }
 
 void GameWorld::Step(float seconds, int frames) {

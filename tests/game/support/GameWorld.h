@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/World.h"
+#include "game/GameContent.h"
 #include "platform/posix/FilePreferenceStore.h"
 #include "platform/posix/FolderFileStorage.h"
 #include "support/FakeBootClock.h"
@@ -11,10 +12,7 @@
 
 #include <filesystem>
 #include <memory>
-
-namespace Larkspur {
-struct GameData;
-}
+#include <stdexcept>
 
 namespace Larkspur::Testing {
 
@@ -31,12 +29,14 @@ public:
     Engine::Testing::FakeWallClock& WallClock() { return wallClock_; }
     Larkspur::Platform::Posix::FilePreferenceStore& Preferences() { return *preferences_; }
     const std::filesystem::path& Folder() const { return folder_; }
-    std::filesystem::path SavePath() const { return folder_ / "Larkspur.dat"; }
+    std::filesystem::path SavePath() const;
 
-    // Builds the game's services as the game does at start.
+    // Starts the game as every front end does (StartGame) from the content folder of the tests,
+    // tests/testdata/game: the game's services and the tester shortcuts, without a market.
     void BuildGame();
-    // The same with other authored assets (see MakeDefaultGameData for the game's own).
-    void BuildGame(const GameData& data);
+    // The same from another folder below tests/testdata (e.g. "player-level"), or an absolute one.
+    // The content is loaded once per folder and kept across Restart().
+    void BuildGame(const std::filesystem::path& contentFolder);
     // Steps whole frames of the given length.
     void Step(float seconds, int frames = 1);
     // Ends this session (the World and its services) and starts a new one on the same folder; the
@@ -54,6 +54,8 @@ private:
     Engine::Testing::FakeBootClock bootClock_;
     Engine::Testing::FakeWallClock wallClock_;
     std::unique_ptr<Larkspur::Platform::Posix::FilePreferenceStore> preferences_;
+    // Declared before the World, which may hold pointers into it (the localization table).
+    std::unique_ptr<GameContent> content_;
     std::unique_ptr<Engine::World> world_;
 };
 

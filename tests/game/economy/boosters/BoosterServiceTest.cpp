@@ -1,6 +1,5 @@
 #include "game/economy/boosters/BoosterService.h"
 
-#include "game/GameScene.h"
 #include "game/persistence/PersistenceService.h"
 #include "game/support/GameWorld.h"
 #include "game/support/SaveFiles.h"
@@ -20,16 +19,11 @@ using Testing::GameWorld;
 constexpr BoosterPropertyType Earnings = BoosterPropertyType::Earnings;
 constexpr BoosterPropertyType Speed = BoosterPropertyType::Speed;
 
-GameData Persisting(bool persist) {
-    GameData data = MakeDefaultGameData();
-    data.persistBoosterStateBetweenSessions = persist;
-    return data;
-}
-
 class BoosterServiceTest : public ::testing::Test {
 protected:
     void Build(bool persist = true) {
-        game.BuildGame(Persisting(persist));
+        // The game's services keep boosters across runs; the other folder has boosters for one run.
+        game.BuildGame(persist ? "game" : "boosters-per-run");
         service = BoosterService::GetInstance();
     }
     const Booster* Find(const std::string& id) const {

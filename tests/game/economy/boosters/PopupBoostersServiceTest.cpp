@@ -1,13 +1,11 @@
 #include "game/economy/boosters/PopupBoostersService.h"
 
-#include "game/GameScene.h"
 #include "game/economy/PlayerResources.h"
 #include "game/support/GameWorld.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace Larkspur::Economy::Boosters {
@@ -15,31 +13,26 @@ namespace {
 
 using Testing::GameWorld;
 
-std::shared_ptr<PopupBoosterData> Popup(std::string id, BoosterConfig config, float minTotalEarned,
-                                        bool firstActivationIsFree = true) {
-    auto data = std::make_shared<PopupBoosterData>();
-    data->id = std::move(id);
-    data->boosterConfig = config;
-    data->minTotalEarnedMoneyToShow = minTotalEarned;
-    data->firstActivationIsFree = firstActivationIsFree;
-    return data;
-}
-
 class PopupBoostersServiceTest : public ::testing::Test {
 protected:
-    PopupBoostersServiceTest()
-        : earnings(Popup("PopupBoosterData_earnings", {BoosterPropertyType::Earnings, 2, 5}, 200)),
-          speed(Popup("PopupBoosterData_speed", {BoosterPropertyType::Speed, 3, 60}, 1000)),
-          paid(Popup("PopupBoosterData_paid", {BoosterPropertyType::Earnings, 4, 60}, 0, false)) {}
-
-    void Build(std::vector<std::shared_ptr<PopupBoosterData>> popups) {
-        GameData data = MakeDefaultGameData();
-        data.popupBoosters = std::make_shared<PopupBoosterDataCollection>();
-        data.popupBoosters->boosters = std::move(popups);
-        game.BuildGame(data);
+    // Each folder below popup-boosters authors some of three popup boosters: earnings (x2 for 5 s,
+    // from 200 earned), speed (x3 for 60 s, from 1000 earned) and paid (x4, never free).
+    void Build(const std::string& authored) {
+        game.BuildGame("popup-boosters/" + authored);
         service = PopupBoostersService::GetInstance();
+        earnings = Authored("PopupBoosterData_earnings");
+        speed = Authored("PopupBoosterData_speed");
+        paid = Authored("PopupBoosterData_paid");
     }
-    void BuildAll() { Build({earnings, speed, paid}); }
+    void BuildAll() { Build("all"); }
+    std::shared_ptr<PopupBoosterData> Authored(const std::string& id) const {
+        for (const auto& data : service->boosterDataCollection->Boosters()) {
+            if (data->Id() == id) {
+                return data;
+            }
+        }
+        return nullptr;
+    }
 
     // The state entries as (id, free activation used).
     std::vector<std::pair<std::string, bool>> Entries() const {
@@ -133,7 +126,7 @@ TEST_F(PopupBoostersServiceTest, EntriesOfPopupBoostersNoLongerAuthoredAreCarrie
     service->ActivateBooster(*speed);
     game.PauseAndRestart();
 
-    Build({earnings});
+    Build("earnings-only");
     EXPECT_EQ(Entries(), (std::vector<std::pair<std::string, bool>>{
                              {"PopupBoosterData_earnings", false},
                              {"PopupBoosterData_speed", true},
@@ -141,7 +134,7 @@ TEST_F(PopupBoostersServiceTest, EntriesOfPopupBoostersNoLongerAuthoredAreCarrie
                          }));
     game.PauseAndRestart();
 
-    Build({paid, speed, earnings});
+    Build("reordered");
     EXPECT_FALSE(service->HasFreeActivation(*speed));
     EXPECT_TRUE(service->HasFreeActivation(*earnings));
     EXPECT_EQ(service->Boosters().size(), 3u);

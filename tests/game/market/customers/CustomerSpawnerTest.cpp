@@ -14,6 +14,7 @@
 #include "game/market/customers/CustomerExtensions.h"
 #include "game/market/customers/CustomerTestMarket.h"
 #include "game/market/customers/behaviors/CustomerCashDeskBehavior.h"
+#include "support/LogExpectations.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -207,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Spawner, CustomerSpawnerDelay,
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(CustomerSpawnerTest, WithoutTemplatesEveryAttemptLogsAnErrorAndSpawnsNobody) {
+    TestLog::ExpectError("There are no defined customers for this spawner");
     Build(WaitingMarket(3), false);
     spawner->minCustomerSpawnDelay = 1;
     spawner->maxCustomerSpawnDelay = 1;

@@ -2,7 +2,6 @@
 
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/scene/Transform.h"
-#include "game/GameScene.h"
 #include "game/economy/PlayerResources.h"
 #include "game/foundation/Locator.h"
 #include "game/market/MarketLevel.h"

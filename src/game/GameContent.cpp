@@ -1,11 +1,11 @@
-#include "app/GameContent.h"
+#include "game/GameContent.h"
 
 #include "engine/audio/AudioClip.h"
 #include "game/GameContentTypes.h"
 
 #include <cstdlib>
 
-namespace Larkspur::App {
+namespace Larkspur {
 
 std::filesystem::path GameContent::ResolveFolder(const std::optional<std::filesystem::path>& folder) {
     if (folder && !folder->empty()) {
@@ -24,12 +24,13 @@ GameContent::GameContent() {
 }
 
 std::vector<Engine::Content::ContentProblem> GameContent::Load(const std::filesystem::path& folder) {
-    auto problems = database_->Load(folder);
+    folder_ = folder;
+    problems_ = database_->Load(folder);
     // The sound files are read with the rest, so that a missing one stops the game like any content.
     for (auto& problem : Engine::LoadAudioClipFiles(*database_)) {
-        problems.push_back(std::move(problem));
+        problems_.push_back(std::move(problem));
     }
-    return problems;
+    return problems_;
 }
 
-} // namespace Larkspur::App
+} // namespace Larkspur

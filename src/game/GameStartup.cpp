@@ -1,0 +1,38 @@
+#include "game/GameStartup.h"
+
+#include "engine/World.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/platform/IFileStorage.h"
+#include "game/foundation/Localization.h"
+#include "game/persistence/PersistenceService.h"
+
+namespace Larkspur {
+
+GameStartResult StartGame(Engine::World& world, const GameContent& content) {
+    GameStartResult result;
+    if (!content.Problems().empty()) {
+        result.failure = GameStartResult::Failure::Content;
+        result.problems = content.Problems();
+        return result;
+    }
+    auto scene = Engine::Content::LoadScene(world, content.Database(), GameContent::SceneFile);
+    result.roots = std::move(scene.roots);
+    if (!scene.problems.empty()) {
+        result.failure = GameStartResult::Failure::Scene;
+        result.problems = std::move(scene.problems);
+        return result;
+    }
+    if (const auto* table = content.Database().FindLocalization(GameContent::Language)) {
+        Localization::GetInstance()->SetTable(table);
+    }
+    auto& navigation = world.GetSystem<Engine::NavigationSystem>();
+    if (!navigation.CollectSceneSource().floors.empty() && !navigation.BuildFromScene()) {
+        result.failure = GameStartResult::Failure::NavigationMesh;
+        return result;
+    }
+    result.saveFile = world.Storage().Describe(Persistence::PersistenceService::SaveFileName());
+    return result;
+}
+
+} // namespace Larkspur
