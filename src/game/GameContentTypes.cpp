@@ -6,6 +6,7 @@
 #include "engine/navigation/NavMeshObstacleBox.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/RenderContentTypes.h"
 #include "game/debugutils/AddLevelDebugAction.h"
 #include "game/debugutils/AddMoneyDebugAction.h"
 #include "game/economy/PlayerLevel.h"
@@ -240,6 +241,7 @@ void RegisterEngineComponents(TypeRegistry& registry) {
 
 void RegisterGameContentTypes(TypeRegistry& registry) {
     RegisterEngineComponents(registry);
+    Engine::RegisterRenderContentTypes(registry);
     RegisterFoundation(registry);
     RegisterUpgrades(registry);
     RegisterEconomy(registry);
