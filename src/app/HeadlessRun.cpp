@@ -2,15 +2,13 @@
 
 #include "app/AppEnvironment.h"
 #include "app/Autoplayer.h"
+#include "app/DebugStartOptions.h"
 #include "app/GameContent.h"
 #include "app/MarketTally.h"
 #include "app/PlainText.h"
 #include "engine/World.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/navigation/NavigationSystem.h"
-#include "game/debugutils/AddLevelDebugAction.h"
-#include "game/debugutils/AddMoneyDebugAction.h"
-#include "game/debugutils/UnlockSectionsDebugAction.h"
 #include "game/economy/PlayerLevel.h"
 #include "game/economy/PlayerResources.h"
 #include "game/economy/Statistics.h"
@@ -109,21 +107,7 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
         return 3;
     }
     MarketTally tally(world);
-    if (options.unlockSections) {
-        if (auto* action = world.FindObjectOfType<DebugUtils::UnlockSectionsDebugAction>()) {
-            action->UnlockSections();
-        }
-    }
-    if (options.addMoney) {
-        if (auto* action = world.FindObjectOfType<DebugUtils::AddMoneyDebugAction>()) {
-            action->AddMoney(*options.addMoney);
-        }
-    }
-    if (options.addLevels) {
-        if (auto* action = world.FindObjectOfType<DebugUtils::AddLevelDebugAction>()) {
-            action->AddLevel(*options.addLevels);
-        }
-    }
+    ApplyDebugStartOptions(world, {options.addMoney, options.addLevels, options.unlockSections});
 
     std::optional<Autoplayer> autoplayer;
     if (options.autoplay) {

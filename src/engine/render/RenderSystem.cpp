@@ -9,6 +9,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace Engine {
@@ -83,6 +84,7 @@ void RenderSystem::Step(World& world) {
     if (!device_) {
         return;
     }
+    const auto begin = std::chrono::steady_clock::now();
     list_.Clear();
     if (const Camera* camera = Camera::Main(world)) {
         BuildDrawList(*camera, list_);
@@ -90,6 +92,7 @@ void RenderSystem::Step(World& world) {
         list_.viewport = ScreenSize();
     }
     device_->Submit(list_);
+    lastSubmitSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
 void RenderSystem::BuildDrawList(const Camera& camera, DrawList& list) {

@@ -45,6 +45,8 @@ public:
     void BuildDrawList(const Camera& camera, DrawList& list);
     const DrawList& LastDrawList() const { return list_; }
     std::size_t RendererCount() const { return renderers_.size(); }
+    // CPU time of the last Step: building the list and the device's submission (for statistics).
+    double LastSubmitSeconds() const { return lastSubmitSeconds_; }
 
     // Called by the components.
     void Register(MeshRenderer& renderer);
@@ -66,6 +68,7 @@ private:
     std::vector<DirectionalLight*> lights_;
     std::vector<SortItem> items_;
     DrawList list_;
+    double lastSubmitSeconds_ = 0.0;
 };
 
 } // namespace Engine
