@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/RenderContentTypes.h"
+#include "game/camera/OrthoCameraHorizontalFitter.h"
 #include "game/debugutils/AddLevelDebugAction.h"
 #include "game/debugutils/AddMoneyDebugAction.h"
 #include "game/economy/PlayerLevel.h"
@@ -25,6 +26,7 @@
 #include "game/timetracking/GameTimeService.h"
 #include "game/upgrades/UpgradeDataSelector.h"
 #include "game/upgrades/UpgradeService.h"
+#include "game/visuals/CustomerLook.h"
 
 namespace Larkspur {
 namespace {
@@ -242,6 +244,8 @@ void RegisterEngineComponents(TypeRegistry& registry) {
 void RegisterGameContentTypes(TypeRegistry& registry) {
     RegisterEngineComponents(registry);
     Engine::RegisterRenderContentTypes(registry);
+    registry.AddComponent<CameraControl::OrthoCameraHorizontalFitter>("OrthoCameraHorizontalFitter");
+    registry.AddComponent<Visuals::CustomerLook>("CustomerLook");
     RegisterFoundation(registry);
     RegisterUpgrades(registry);
     RegisterEconomy(registry);
