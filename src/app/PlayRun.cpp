@@ -134,6 +134,11 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         windowOptions.position.reset();
         window = Platform::Sdl::SdlWindow::Open(windowOptions, whyNot);
     }
+    if (window && !offscreen && window->VideoDriver() == "offscreen") {
+        // SDL falls back to its offscreen driver by itself when there is no display.
+        err << "larkspur: no display to open a window on; playing offscreen instead\n";
+        offscreen = true;
+    }
     if (!window) {
         err << "larkspur: no window could be made, even offscreen: " << whyNot << "\n";
         return 1;

@@ -132,13 +132,14 @@ const void* Offset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
-// Grows a streamed buffer to hold `bytes` (doubling), then replaces its contents.
+// Replaces a streamed buffer's contents, growing it (doubling) when needed. The storage is orphaned
+// first, so the driver never has to copy a buffer the previous frame still reads.
 void Stream(GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     if (bytes > capacity) {
         capacity = std::max(bytes, capacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
     }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
     if (bytes > 0) {
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
     }
@@ -164,7 +165,6 @@ GlRenderDevice::GlRenderDevice() {
     uGroundColor_ = glGetUniformLocation(meshProgram_, "uGroundColor");
     uShadowViewProjection_ = glGetUniformLocation(shadowProgram_, "uViewProjection");
 
-    glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &shadowBuffer_);
     glGenBuffers(1, &shadowQuad_);
     glGenVertexArrays(1, &shadowArray_);
@@ -198,7 +198,9 @@ GlRenderDevice::~GlRenderDevice() {
     glDeleteVertexArrays(1, &shadowArray_);
     glDeleteBuffers(1, &shadowQuad_);
     glDeleteBuffers(1, &shadowBuffer_);
-    glDeleteBuffers(1, &instanceBuffer_);
+    for (const InstanceBuffer& slot : instanceBuffers_) {
+        glDeleteBuffers(1, &slot.buffer);
+    }
     glDeleteProgram(meshProgram_);
     glDeleteProgram(shadowProgram_);
 }
@@ -236,17 +238,24 @@ const GlRenderDevice::MeshBuffers& GlRenderDevice::Buffers(const Engine::Mesh& m
     return meshes_.emplace(mesh.Serial(), buffers).first->second;
 }
 
-void GlRenderDevice::BindInstances(std::uint32_t firstInstance) const {
-    // ES 3.0 has no base instance: the per-instance attributes point at the batch's first one.
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const std::size_t base = static_cast<std::size_t>(firstInstance) * sizeof(Engine::DrawInstance);
+void GlRenderDevice::BindInstances(std::size_t batch, const Engine::DrawList& list) {
+    // One buffer per batch slot, the batch's instances at its start: the attribute layout never
+    // changes from frame to frame, which software drivers compile into their vertex fetch.
+    while (instanceBuffers_.size() <= batch) {
+        GLuint buffer = 0;
+        glGenBuffers(1, &buffer);
+        instanceBuffers_.push_back({buffer, 0});
+    }
+    InstanceBuffer& slot = instanceBuffers_[batch];
+    const Engine::DrawBatch& drawn = list.batches[batch];
+    Stream(slot.buffer, slot.capacity, list.instances.data() + drawn.firstInstance,
+           drawn.instanceCount * sizeof(Engine::DrawInstance));
     for (GLuint column = 0; column < 4; ++column) {
-        glVertexAttribPointer(
-            2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Engine::DrawInstance),
-            Offset(base + offsetof(Engine::DrawInstance, model) + column * sizeof(glm::vec4)));
+        glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Engine::DrawInstance),
+                              Offset(offsetof(Engine::DrawInstance, model) + column * sizeof(glm::vec4)));
     }
     glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Engine::DrawInstance),
-                          Offset(base + offsetof(Engine::DrawInstance, tint)));
+                          Offset(offsetof(Engine::DrawInstance, tint)));
 }
 
 void GlRenderDevice::DrawBatches(const Engine::DrawList& list, std::size_t begin, std::size_t end) {
@@ -259,7 +268,7 @@ void GlRenderDevice::DrawBatches(const Engine::DrawList& list, std::size_t begin
         glUniform1f(uLit_, material.lit ? 1.0f : 0.0f);
         glUniform1f(uEmission_, material.emission);
         glBindVertexArray(buffers.vertexArray);
-        BindInstances(batch.firstInstance);
+        BindInstances(i, list);
         glDrawArraysInstanced(GL_TRIANGLES, 0, buffers.vertexCount,
                               static_cast<GLsizei>(batch.instanceCount));
         ++lastDrawCalls_;
@@ -293,8 +302,6 @@ void GlRenderDevice::Submit(const Engine::DrawList& list) {
     glFrontFace(GL_CW); // the view matrix mirrors z (see Camera)
     glDisable(GL_BLEND);
 
-    Stream(instanceBuffer_, instanceCapacity_, list.instances.data(),
-           list.instances.size() * sizeof(Engine::DrawInstance));
     const glm::mat4 viewProjection = list.projection * list.view;
     // The direction the camera looks, in world space: the view matrix's third row, mirrored back.
     const glm::vec3 viewDirection =

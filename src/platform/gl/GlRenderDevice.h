@@ -2,8 +2,8 @@
 // 3.00 shaders serve WebGL 2). It needs a current context, made by the window that owns it.
 //
 // Per frame: clear; the opaque batches, each one instanced call (per-instance model matrix and tint
-// in one streamed buffer); the shadow blobs in one instanced call (soft discs, blended, no depth
-// writes); the transparent batches, blended, without depth writes. Faces are shaded flat from the
+// streamed into a buffer of the batch's own); the shadow blobs in one instanced call (soft discs, blended, no
+// depth writes); the transparent batches, blended, without depth writes. Faces are shaded flat from the
 // screen-space derivatives of their world position, so any scale keeps them right. Mesh buffers are
 // made the first time a mesh is drawn and kept for the device's life; nothing else allocates once
 // the instance buffer has grown to the scene's size.
@@ -52,7 +52,11 @@ private:
         int vertexCount = 0;
     };
     const MeshBuffers& Buffers(const Engine::Mesh& mesh);
-    void BindInstances(std::uint32_t firstInstance) const;
+    struct InstanceBuffer {
+        unsigned buffer = 0;
+        std::size_t capacity = 0;
+    };
+    void BindInstances(std::size_t batch, const Engine::DrawList& list);
     void DrawBatches(const Engine::DrawList& list, std::size_t begin, std::size_t end);
     void DrawShadows(const Engine::DrawList& list);
 
@@ -61,8 +65,7 @@ private:
     glm::ivec2 size_{1, 1};
     unsigned meshProgram_ = 0;
     unsigned shadowProgram_ = 0;
-    unsigned instanceBuffer_ = 0;
-    std::size_t instanceCapacity_ = 0;
+    std::vector<InstanceBuffer> instanceBuffers_;
     unsigned shadowArray_ = 0;
     unsigned shadowQuad_ = 0;
     unsigned shadowBuffer_ = 0;
