@@ -9,6 +9,10 @@ packages=(
   libstb-dev libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   openssl
+  # window, GL ES 3 context, software rendering without a display, PNG screenshots
+  libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgbm1 libstb-dev
+  # window checks under a virtual display
+  xvfb xdotool
 )
 
 missing=()

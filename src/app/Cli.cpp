@@ -3,6 +3,7 @@
 #include "app/AppEnvironment.h"
 #include "app/ContentTools.h"
 #include "app/HeadlessRun.h"
+#include "app/PlayRun.h"
 #include "app/SaveTools.h"
 #include "app/SoundSynth.h"
 
@@ -13,7 +14,7 @@ namespace Larkspur::App {
 
 int RunCommandLine(int argc, char** argv) {
     CLI::App app{"Larkspur Market: an idle market management game.", "larkspur"};
-    app.require_subcommand(1);
+    app.require_subcommand(0, 1);
 
     HeadlessRunOptions run;
     std::optional<std::filesystem::path> dataDir;
@@ -43,6 +44,35 @@ int RunCommandLine(int argc, char** argv) {
         ->add_option("--away", run.away, "With --dev: start as though the player had been away S seconds.")
         ->check(CLI::Range(0.0, 1e8));
 
+    PlayOptions play;
+    std::string playSize;
+    std::optional<std::filesystem::path> screenshot;
+    CLI::App* playCommand = app.add_subcommand("play", "Play the game in its window (the default command).");
+    playCommand->add_option("--seconds", play.seconds, "Quit after this many seconds of play.")
+        ->check(CLI::Range(0.0, 1e7));
+    playCommand->add_option("--size", playSize, "Window size in pixels, WIDTHxHEIGHT (default 540x960).");
+    playCommand->add_flag("--offscreen", play.offscreen,
+                          "Draw offscreen with the software renderer: no display needed, 1/60 s per frame.");
+    playCommand->add_option("--screenshot", play.screenshot, "Write the last frame to this PNG file.");
+    playCommand->add_option("--time-scale", play.timeScale, "Game speed factor (default 1).")
+        ->check(CLI::Range(0.0, 100.0));
+    playCommand->add_flag("--autoplay", play.autoplay, "Play like a sensible player and print a timeline.");
+    playCommand->add_flag("--dev", play.dev,
+                          "Authoring mode: plain JSON save, development options honoured.");
+    playCommand->add_option("--data-dir", play.dataDir, "Folder for the save and preferences.");
+    playCommand->add_option("--content", play.contentDir, "Content folder (default: the game's own).");
+    playCommand
+        ->add_option("--add-money", play.debug.addMoney, "Pay this much money after start-up (debug action).")
+        ->check(CLI::Range(0, 2147483647));
+    playCommand
+        ->add_option("--add-levels", play.debug.addLevels,
+                     "Raise the player level this many times (debug action).")
+        ->check(CLI::Range(0, 1000));
+    playCommand->add_flag("--unlock-sections", play.debug.unlockSections,
+                          "Unlock every market section (debug action).");
+    playCommand->add_flag("--stats", play.stats,
+                          "At exit: frames, frame rate, CPU time per frame, draw calls and triangles.");
+
     CLI::App* saveCommand = app.add_subcommand("save", "Inspect or wipe the save file.");
     saveCommand->require_subcommand(1);
     CLI::App* dump = saveCommand->add_subcommand("dump", "Print the deciphered save as indented JSON.");
@@ -70,10 +100,15 @@ int RunCommandLine(int argc, char** argv) {
     }
 
     try {
+        if (playCommand->parsed() || app.get_subcommands().empty()) {
+            if (!playSize.empty()) {
+                play.size = ParseWindowSize(playSize);
+            }
+            return RunPlay(play, std::cout, std::cerr);
+        }
         if (runCommand->parsed()) {
             if (!headless) {
-                std::cerr
-                    << "larkspur: only the headless backend is built so far; use `larkspur run --headless`\n";
+                std::cerr << "larkspur: `run` plays headless only; add --headless, or use `larkspur play`\n";
                 return 2;
             }
             return RunHeadless(run, std::cout, std::cerr);

@@ -2,14 +2,13 @@
 
 #include "app/AppEnvironment.h"
 #include "app/Autoplayer.h"
+#include "app/DebugStartOptions.h"
 #include "app/MarketTally.h"
 #include "app/PlainText.h"
+#include "app/StartReport.h"
 #include "engine/World.h"
 #include "game/GameContent.h"
 #include "game/GameStartup.h"
-#include "game/debugutils/AddLevelDebugAction.h"
-#include "game/debugutils/AddMoneyDebugAction.h"
-#include "game/debugutils/UnlockSectionsDebugAction.h"
 #include "game/economy/PlayerLevel.h"
 #include "game/economy/PlayerResources.h"
 #include "game/economy/Statistics.h"
@@ -100,37 +99,11 @@ int RunHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
 
     // Broken content never reaches play: StartGame checks it whole before it builds anything.
     const GameStartResult start = StartGame(world, content);
-    switch (start.failure) {
-    case GameStartResult::Failure::None:
-        break;
-    case GameStartResult::Failure::Content:
-        err << Engine::Content::FormatProblems(start.problems);
-        err << "larkspur: the content in " << content.Folder().string() << " has " << start.problems.size()
-            << (start.problems.size() == 1 ? " problem" : " problems") << "; the game does not start\n";
-        return 3;
-    case GameStartResult::Failure::Scene:
-        err << Engine::Content::FormatProblems(start.problems);
-        return 3;
-    case GameStartResult::Failure::NavigationMesh:
-        err << "larkspur: the navigation mesh of the market could not be built\n";
+    if (ReportStartFailure(start, content, err)) {
         return 3;
     }
     MarketTally tally(world);
-    if (options.unlockSections) {
-        if (auto* action = world.FindObjectOfType<DebugUtils::UnlockSectionsDebugAction>()) {
-            action->UnlockSections();
-        }
-    }
-    if (options.addMoney) {
-        if (auto* action = world.FindObjectOfType<DebugUtils::AddMoneyDebugAction>()) {
-            action->AddMoney(*options.addMoney);
-        }
-    }
-    if (options.addLevels) {
-        if (auto* action = world.FindObjectOfType<DebugUtils::AddLevelDebugAction>()) {
-            action->AddLevel(*options.addLevels);
-        }
-    }
+    ApplyDebugStartOptions(world, {options.addMoney, options.addLevels, options.unlockSections});
 
     std::optional<Autoplayer> autoplayer;
     if (options.autoplay) {

@@ -21,6 +21,7 @@
 #include "game/timetracking/GameTimeService.h"
 #include "game/upgrades/UpgradeDataSelector.h"
 #include "game/upgrades/UpgradeService.h"
+#include "game/visuals/CustomerLook.h"
 
 namespace Larkspur {
 namespace {
@@ -95,6 +96,7 @@ void RegisterServices(TypeRegistry& registry) {
 } // namespace
 
 void RegisterGameContentTypes(TypeRegistry& registry) {
+    registry.AddComponent<Visuals::CustomerLook>("CustomerLook");
     RegisterFoundation(registry);
     RegisterUpgrades(registry);
     RegisterEconomy(registry);

@@ -7,6 +7,7 @@
 #include "engine/navigation/NavMeshObstacleBox.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/RenderContentTypes.h"
 
 namespace Engine::Content {
 
@@ -19,6 +20,8 @@ void TypeRegistry::AddEngineTypes() {
     // Physics: the shapes that ray casts hit.
     AddComponent<BoxCollider>("BoxCollider");
     AddComponent<SphereCollider>("SphereCollider");
+    // Rendering: meshes, materials, cameras, renderers and the light.
+    RegisterRenderContentTypes(*this);
 }
 
 } // namespace Engine::Content

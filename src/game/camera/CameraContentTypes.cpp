@@ -1,6 +1,7 @@
 #include "game/camera/CameraContentTypes.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "game/camera/OrthoCameraHorizontalFitter.h"
 #include "game/camera/RailCameraController.h"
 #include "game/camera/SectionBasedCameraLimit.h"
 #include "game/input/InputProcessor.h"
@@ -13,6 +14,7 @@ void RegisterCameraContentTypes(Engine::Content::TypeRegistry& registry) {
     registry.AddComponent<InputProcessing::InputProcessor>("InputProcessor");
     registry.AddComponent<RailCameraController>("RailCameraController");
     registry.AddComponent<SectionBasedCameraLimit>("SectionBasedCameraLimit");
+    registry.AddComponent<OrthoCameraHorizontalFitter>("OrthoCameraHorizontalFitter");
 }
 
 } // namespace Larkspur::CameraControl

@@ -1,0 +1,39 @@
+// `larkspur play` (and `larkspur` alone): the game in its window. The window's frames run at the
+// display's pace (vsync, 60 per second) on the real clocks; losing focus or minimising pauses the
+// application (the game saves) and coming back resumes it; closing the window pauses, then ends
+// the run with exit code 0. The window's size and position are kept in the preferences.
+//
+// With --offscreen the window is SDL's offscreen one (Mesa's software renderer, no display) and the
+// frames are stepped 1/60 s apart as fast as they can be drawn, so a run of S seconds is S seconds
+// of play whatever the machine, and the same run gives the same picture. Without a display, the run
+// says so and plays offscreen instead.
+#pragma once
+
+#include "app/DebugStartOptions.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+
+namespace Larkspur::App {
+
+struct PlayOptions {
+    std::optional<double> seconds;
+    std::optional<std::pair<int, int>> size;
+    bool offscreen = false;
+    std::optional<std::filesystem::path> screenshot;
+    float timeScale = 1;
+    bool autoplay = false;
+    bool dev = false;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> contentDir;
+    DebugStartOptions debug;
+    bool stats = false;
+};
+
+// "540x960" into (540, 960); throws UsageError for anything else.
+std::pair<int, int> ParseWindowSize(const std::string& text);
+
+int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace Larkspur::App

@@ -1,0 +1,74 @@
+// RenderSystem: the engine's renderer front end. Mesh renderers and lights register themselves
+// while enabled; in the Render phase of each frame, when a device is attached, the system builds
+// the frame's DrawList from the main camera and hands it to the device.
+//
+// Building the list: every registered renderer with a mesh and a material whose bounding sphere
+// meets the camera's view is one instance; instances are sorted by (transparent, material, mesh) and
+// each run of one pair is one batch. Transparent batches follow the opaque ones, ordered by their
+// distance from the camera, farthest first. Shadow casters add a blob on the floor (y = 0) below
+// them. The vectors keep their capacity from frame to frame: a steady scene allocates nothing.
+//
+// Without a device nothing is built (headless runs pay nothing); without a main camera nothing is
+// drawn. The screen size is the device's drawable size, or the one set here without a device.
+#pragma once
+
+#include "engine/World.h"
+#include "engine/render/DrawList.h"
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace Engine {
+
+class Camera;
+class DirectionalLight;
+class IRenderDevice;
+class MeshRenderer;
+
+class RenderSystem : public IWorldSystem {
+public:
+    explicit RenderSystem(World& world) : world_(world) {}
+
+    SystemPhase Phase() const override { return SystemPhase::Render; }
+    void Step(World& world) override;
+
+    // The device stays the caller's; null detaches it.
+    void SetDevice(IRenderDevice* device) { device_ = device; }
+    IRenderDevice* Device() const { return device_; }
+
+    glm::ivec2 ScreenSize() const;
+    // Used while no device is attached.
+    void SetScreenSize(glm::ivec2 size) { screenSize_ = size; }
+
+    // Builds the frame as the next Step would submit it (tests and tools call this directly).
+    void BuildDrawList(const Camera& camera, DrawList& list);
+    const DrawList& LastDrawList() const { return list_; }
+    std::size_t RendererCount() const { return renderers_.size(); }
+    // CPU time of the last Step: building the list and the device's submission (for statistics).
+    double LastSubmitSeconds() const { return lastSubmitSeconds_; }
+
+    // Called by the components.
+    void Register(MeshRenderer& renderer);
+    void Unregister(MeshRenderer& renderer);
+    void Register(DirectionalLight& light);
+    void Unregister(DirectionalLight& light);
+
+private:
+    struct SortItem {
+        std::uint64_t key;
+        float depth;
+        const MeshRenderer* renderer;
+    };
+
+    World& world_;
+    IRenderDevice* device_ = nullptr;
+    glm::ivec2 screenSize_{1080, 1920};
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<DirectionalLight*> lights_;
+    std::vector<SortItem> items_;
+    DrawList list_;
+    double lastSubmitSeconds_ = 0.0;
+};
+
+} // namespace Engine

@@ -1,0 +1,352 @@
+#include "platform/gl/GlRenderDevice.h"
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <GLES3/gl3.h>
+#include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace Larkspur::Platform::Gl {
+namespace {
+
+constexpr const char* MeshVertexShader = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aTint;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec4 vTint;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vTint = aTint;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* MeshFragmentShader = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec4 vTint;
+uniform vec3 uViewDirection;
+uniform vec3 uColor;
+uniform float uAlpha;
+uniform float uLit;
+uniform float uEmission;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyColor;
+uniform vec3 uGroundColor;
+out vec4 fragColor;
+void main() {
+    // One normal per face, from how the world position changes across the screen.
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    if (dot(n, uViewDirection) > 0.0) {
+        n = -n;
+    }
+    vec3 base = uColor * vTint.rgb;
+    float direct = max(dot(n, uLightDirection), 0.0);
+    vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+    vec3 lit = base * (ambient + uLightColor * direct);
+    vec3 color = mix(base, lit, uLit) + base * uEmission;
+    fragColor = vec4(color, uAlpha * vTint.a);
+}
+)";
+
+constexpr const char* ShadowVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aBlob;
+layout(location = 2) in float aStrength;
+uniform mat4 uViewProjection;
+out vec2 vOffset;
+out float vStrength;
+void main() {
+    vOffset = aCorner;
+    vStrength = aStrength;
+    vec3 world = vec3(aBlob.x + aCorner.x * aBlob.w, aBlob.y + 0.02, aBlob.z + aCorner.y * aBlob.w);
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* ShadowFragmentShader = R"(#version 300 es
+precision mediump float;
+in vec2 vOffset;
+in float vStrength;
+out vec4 fragColor;
+void main() {
+    float d = length(vOffset);
+    float a = (1.0 - smoothstep(0.35, 1.0, d)) * vStrength * 0.32;
+    fragColor = vec4(0.25, 0.16, 0.14, a);
+}
+)";
+
+unsigned Compile(GLenum kind, const char* source, std::string& error) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("shader: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+unsigned Link(const char* vertexSource, const char* fragmentSource, std::string& error) {
+    const unsigned vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
+    const unsigned fragment = vertex ? Compile(GL_FRAGMENT_SHADER, fragmentSource, error) : 0;
+    if (!vertex || !fragment) {
+        glDeleteShader(vertex);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("program: ") + log;
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+// Replaces a streamed buffer's contents, growing it (doubling) when needed. The storage is orphaned
+// first, so the driver never has to copy a buffer the previous frame still reads.
+void Stream(GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+    }
+}
+
+} // namespace
+
+GlRenderDevice::GlRenderDevice() {
+    meshProgram_ = Link(MeshVertexShader, MeshFragmentShader, error_);
+    shadowProgram_ = meshProgram_ ? Link(ShadowVertexShader, ShadowFragmentShader, error_) : 0;
+    if (!meshProgram_ || !shadowProgram_) {
+        return;
+    }
+    uViewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
+    uViewDirection_ = glGetUniformLocation(meshProgram_, "uViewDirection");
+    uColor_ = glGetUniformLocation(meshProgram_, "uColor");
+    uAlpha_ = glGetUniformLocation(meshProgram_, "uAlpha");
+    uLit_ = glGetUniformLocation(meshProgram_, "uLit");
+    uEmission_ = glGetUniformLocation(meshProgram_, "uEmission");
+    uLightDirection_ = glGetUniformLocation(meshProgram_, "uLightDirection");
+    uLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
+    uSkyColor_ = glGetUniformLocation(meshProgram_, "uSkyColor");
+    uGroundColor_ = glGetUniformLocation(meshProgram_, "uGroundColor");
+    uShadowViewProjection_ = glGetUniformLocation(shadowProgram_, "uViewProjection");
+
+    glGenBuffers(1, &shadowBuffer_);
+    glGenBuffers(1, &shadowQuad_);
+    glGenVertexArrays(1, &shadowArray_);
+    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glBindVertexArray(shadowArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowQuad_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Engine::ShadowBlob),
+                          Offset(offsetof(Engine::ShadowBlob, center)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(Engine::ShadowBlob),
+                          Offset(offsetof(Engine::ShadowBlob, strength)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+    valid_ = glGetError() == GL_NO_ERROR;
+    if (!valid_) {
+        error_ = "setting up the buffers failed";
+    }
+}
+
+GlRenderDevice::~GlRenderDevice() {
+    for (auto& [serial, buffers] : meshes_) {
+        glDeleteVertexArrays(1, &buffers.vertexArray);
+        glDeleteBuffers(1, &buffers.vertexBuffer);
+    }
+    glDeleteVertexArrays(1, &shadowArray_);
+    glDeleteBuffers(1, &shadowQuad_);
+    glDeleteBuffers(1, &shadowBuffer_);
+    for (const InstanceBuffer& slot : instanceBuffers_) {
+        glDeleteBuffers(1, &slot.buffer);
+    }
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(shadowProgram_);
+}
+
+std::string GlRenderDevice::RendererName() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "unknown";
+}
+
+const GlRenderDevice::MeshBuffers& GlRenderDevice::Buffers(const Engine::Mesh& mesh) {
+    auto it = meshes_.find(mesh.Serial());
+    if (it != meshes_.end()) {
+        return it->second;
+    }
+    MeshBuffers buffers;
+    const auto& vertices = mesh.Vertices();
+    buffers.vertexCount = static_cast<int>(vertices.size());
+    glGenVertexArrays(1, &buffers.vertexArray);
+    glGenBuffers(1, &buffers.vertexBuffer);
+    glBindVertexArray(buffers.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Engine::MeshVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Engine::MeshVertex),
+                          Offset(offsetof(Engine::MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Engine::MeshVertex),
+                          Offset(offsetof(Engine::MeshVertex, normal)));
+    for (GLuint attribute = 2; attribute <= 6; ++attribute) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribDivisor(attribute, 1);
+    }
+    glBindVertexArray(0);
+    return meshes_.emplace(mesh.Serial(), buffers).first->second;
+}
+
+void GlRenderDevice::BindInstances(std::size_t batch, const Engine::DrawList& list) {
+    // One buffer per batch slot, the batch's instances at its start: the attribute layout never
+    // changes from frame to frame, which software drivers compile into their vertex fetch.
+    while (instanceBuffers_.size() <= batch) {
+        GLuint buffer = 0;
+        glGenBuffers(1, &buffer);
+        instanceBuffers_.push_back({buffer, 0});
+    }
+    InstanceBuffer& slot = instanceBuffers_[batch];
+    const Engine::DrawBatch& drawn = list.batches[batch];
+    Stream(slot.buffer, slot.capacity, list.instances.data() + drawn.firstInstance,
+           drawn.instanceCount * sizeof(Engine::DrawInstance));
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Engine::DrawInstance),
+                              Offset(offsetof(Engine::DrawInstance, model) + column * sizeof(glm::vec4)));
+    }
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Engine::DrawInstance),
+                          Offset(offsetof(Engine::DrawInstance, tint)));
+}
+
+void GlRenderDevice::DrawBatches(const Engine::DrawList& list, std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const Engine::DrawBatch& batch = list.batches[i];
+        const MeshBuffers& buffers = Buffers(*batch.mesh);
+        const Engine::Material& material = *batch.material;
+        glUniform3fv(uColor_, 1, glm::value_ptr(material.color));
+        glUniform1f(uAlpha_, material.alpha);
+        glUniform1f(uLit_, material.lit ? 1.0f : 0.0f);
+        glUniform1f(uEmission_, material.emission);
+        glBindVertexArray(buffers.vertexArray);
+        BindInstances(i, list);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, buffers.vertexCount,
+                              static_cast<GLsizei>(batch.instanceCount));
+        ++lastDrawCalls_;
+    }
+}
+
+void GlRenderDevice::DrawShadows(const Engine::DrawList& list) {
+    if (list.shadows.empty()) {
+        return;
+    }
+    Stream(shadowBuffer_, shadowCapacity_, list.shadows.data(),
+           list.shadows.size() * sizeof(Engine::ShadowBlob));
+    glUseProgram(shadowProgram_);
+    const glm::mat4 viewProjection = list.projection * list.view;
+    glUniformMatrix4fv(uShadowViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glBindVertexArray(shadowArray_);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(list.shadows.size()));
+    ++lastDrawCalls_;
+}
+
+void GlRenderDevice::Submit(const Engine::DrawList& list) {
+    lastDrawCalls_ = 0;
+    glViewport(0, 0, list.viewport.x, list.viewport.y);
+    glClearColor(list.clearColor.x, list.clearColor.y, list.clearColor.z, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW); // the view matrix mirrors z (see Camera)
+    glDisable(GL_BLEND);
+
+    const glm::mat4 viewProjection = list.projection * list.view;
+    // The direction the camera looks, in world space: the view matrix's third row, mirrored back.
+    const glm::vec3 viewDirection =
+        glm::normalize(-glm::vec3(list.view[0][2], list.view[1][2], list.view[2][2]));
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(uViewDirection_, 1, glm::value_ptr(viewDirection));
+    glUniform3fv(uLightDirection_, 1, glm::value_ptr(list.lightDirection));
+    glUniform3fv(uLightColor_, 1, glm::value_ptr(list.lightColor));
+    glUniform3fv(uSkyColor_, 1, glm::value_ptr(list.skyColor));
+    glUniform3fv(uGroundColor_, 1, glm::value_ptr(list.groundColor));
+    DrawBatches(list, 0, list.opaqueBatchCount);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawShadows(list);
+    if (list.opaqueBatchCount < list.batches.size()) {
+        glUseProgram(meshProgram_);
+        DrawBatches(list, list.opaqueBatchCount, list.batches.size());
+    }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+bool GlRenderDevice::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    width = size_.x;
+    height = size_.y;
+    rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    if (glGetError() != GL_NO_ERROR) {
+        return false;
+    }
+    // GL's rows run bottom to top.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> swap(row);
+    for (int y = 0; y < height / 2; ++y) {
+        auto* top = rgba.data() + static_cast<std::size_t>(y) * row;
+        auto* bottom = rgba.data() + static_cast<std::size_t>(height - 1 - y) * row;
+        std::copy(top, top + row, swap.data());
+        std::copy(bottom, bottom + row, top);
+        std::copy(swap.data(), swap.data() + row, bottom);
+    }
+    return true;
+}
+
+} // namespace Larkspur::Platform::Gl

@@ -1,0 +1,70 @@
+// SdlWindow: the desktop window with its OpenGL ES 3.0 context (4x multisampling where the driver
+// offers it), vsync, high-DPI drawable and the screen saver off while it is open. With `offscreen`
+// it uses SDL's offscreen video driver, which renders through Mesa's software EGL without any
+// display; if the default EGL platform fails there, it retries with the surfaceless one.
+//
+// PollEvents translates SDL's events into what the game loop needs: quit, focus, minimise and
+// restore, size changes and the window keys (F11 full screen, F12 screenshot).
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct SDL_Window;
+
+namespace Larkspur::Platform::Sdl {
+
+struct WindowOptions {
+    std::string title = "Larkspur Market";
+    glm::ivec2 size{540, 960};
+    std::optional<glm::ivec2> position;
+    bool offscreen = false;
+    bool vsync = true;
+};
+
+struct WindowEvents {
+    bool quit = false;
+    bool focusLost = false;
+    bool focusGained = false;
+    bool minimized = false;
+    bool restored = false;
+    bool resized = false;
+    bool screenshotKey = false;
+};
+
+class SdlWindow {
+public:
+    // Null with error set when no window (or no context) could be made.
+    static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, std::string& error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Handles every pending event; F11 toggles full screen itself.
+    WindowEvents PollEvents();
+    void Swap();
+
+    glm::ivec2 DrawableSize() const;
+    // In screen coordinates, as preferences remember them; not while full screen.
+    glm::ivec2 WindowSize() const;
+    glm::ivec2 WindowPosition() const;
+    bool Fullscreen() const { return fullscreen_; }
+    void ToggleFullscreen();
+    int Samples() const { return samples_; }
+    bool Vsync() const { return vsync_; }
+    const std::string& VideoDriver() const { return driver_; }
+
+private:
+    SdlWindow() = default;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool fullscreen_ = false;
+    int samples_ = 0;
+    bool vsync_ = false;
+    std::string driver_;
+};
+
+} // namespace Larkspur::Platform::Sdl

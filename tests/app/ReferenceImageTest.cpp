@@ -1,0 +1,81 @@
+// The market as drawn: short offscreen runs (SDL's offscreen driver, Mesa's software renderer, fixed
+// 1/60 s frames) compared with reference pictures under tests/testdata/render/ within a tolerance,
+// so small rasterisation differences between driver versions pass and a changed look does not.
+// LARKSPUR_UPDATE_REFERENCES=1 writes the pictures of this run as the new references.
+#include "app/PngFile.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Scene {
+    const char* name;
+    const char* options;
+};
+
+int RunQuiet(const std::string& command) {
+    const int status = std::system((command + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ReferenceImageTest, MarketScenesLookAsTheirReferences) {
+    const Scene scenes[] = {
+        {"new-game", ""},
+        {"full-market", "--add-levels 16 --unlock-sections --add-money 100000"},
+    };
+    const fs::path folder = fs::temp_directory_path() / ("larkspur-render-" + std::to_string(::getpid()));
+    const bool update = std::getenv("LARKSPUR_UPDATE_REFERENCES") != nullptr;
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        const fs::path data = folder / scene.name;
+        fs::remove_all(data);
+        fs::create_directories(data);
+        const fs::path picture = folder / (std::string(scene.name) + ".png");
+        const std::string command = std::string(LARKSPUR_BINARY) +
+                                    " play --offscreen --size 270x480 --seconds 4 " + "--data-dir " +
+                                    data.string() + " --screenshot " + picture.string() + " " + scene.options;
+        ASSERT_EQ(RunQuiet(command), 0) << command;
+        const fs::path reference =
+            fs::path(LARKSPUR_TEST_DATA_DIR) / "render" / (std::string(scene.name) + ".png");
+        if (update) {
+            fs::create_directories(reference.parent_path());
+            fs::copy_file(picture, reference, fs::copy_options::overwrite_existing);
+        }
+        std::vector<std::uint8_t> actual;
+        std::vector<std::uint8_t> expected;
+        int width = 0, height = 0, referenceWidth = 0, referenceHeight = 0;
+        ASSERT_TRUE(Larkspur::App::ReadPng(picture, actual, width, height));
+        ASSERT_TRUE(Larkspur::App::ReadPng(reference, expected, referenceWidth, referenceHeight))
+            << reference;
+        ASSERT_EQ(width, referenceWidth);
+        ASSERT_EQ(height, referenceHeight);
+        // Within tolerance: a small mean difference, and few pixels that differ clearly.
+        double total = 0;
+        std::size_t different = 0;
+        for (std::size_t i = 0; i < actual.size(); i += 4) {
+            int worst = 0;
+            for (std::size_t c = 0; c < 3; ++c) {
+                const int d = std::abs(static_cast<int>(actual[i + c]) - static_cast<int>(expected[i + c]));
+                total += d;
+                worst = std::max(worst, d);
+            }
+            different += worst > 48 ? 1 : 0;
+        }
+        const double pixels = static_cast<double>(actual.size() / 4);
+        EXPECT_LT(total / (pixels * 3), 2.0) << "mean difference per channel";
+        EXPECT_LT(static_cast<double>(different) / pixels, 0.01) << "share of clearly different pixels";
+        // Not a blank frame: the floor, the walls and the sky differ.
+        EXPECT_NE(actual[0], actual[actual.size() / 2]);
+    }
+    fs::remove_all(folder);
+}
+
+} // namespace
