@@ -85,6 +85,9 @@ void NavMeshAgent::SetStoppingDistance(float distance) {
     stoppingDistance_ = std::max(distance, 0.0f);
     if (stoppingDistance_ == 0.0f && withinStoppingDistance_) {
         withinStoppingDistance_ = false;
+        if (InCrowd()) {
+            system_->Walk(*this);
+        }
         ParametersChanged();
     }
 }
@@ -99,6 +102,9 @@ void NavMeshAgent::SetIsStopped(bool stopped) {
         return;
     }
     isStopped_ = stopped;
+    if (!stopped && InCrowd()) {
+        system_->Walk(*this);
+    }
     ParametersChanged();
 }
 
