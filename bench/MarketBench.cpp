@@ -95,7 +95,7 @@ void BM_FullMarketFrame(benchmark::State& state) {
     state.counters["sim_s_per_wall_s"] =
         benchmark::Counter(static_cast<double>(frames) * FrameTime, benchmark::Counter::kIsRate);
     state.counters["per_customer_us"] =
-        benchmark::Counter(customers > 0 ? static_cast<double>(frames) / customers : 0,
+        benchmark::Counter(static_cast<double>(frames) * customers * 1e-6,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FullMarketFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

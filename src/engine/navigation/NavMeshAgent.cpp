@@ -86,6 +86,9 @@ void NavMeshAgent::SetStoppingDistance(float distance) {
     stoppingDistance_ = std::max(distance, 0.0f);
     if (stoppingDistance_ == 0.0f && withinStoppingDistance_) {
         withinStoppingDistance_ = false;
+        if (InCrowd()) {
+            system_->Walk(*this);
+        }
         ParametersChanged();
     }
 }
@@ -100,6 +103,9 @@ void NavMeshAgent::SetIsStopped(bool stopped) {
         return;
     }
     isStopped_ = stopped;
+    if (!stopped && InCrowd()) {
+        system_->Walk(*this);
+    }
     ParametersChanged();
 }
 

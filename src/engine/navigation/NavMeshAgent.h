@@ -30,8 +30,13 @@
 //   by in the last step, so a corner passed within that step still counts (a few centimetres).
 // - Destination: the destination as snapped to the mesh (the agent's position when it has none).
 // Setting the destination the agent already walks to keeps the current path instead of planning
-// again, so code that sets it every frame (a customer following its queue slot) costs nothing and
-// never makes PathPending true.
+// again, so code that sets it every frame (a customer following its queue slot) costs nothing (not
+// even a search of the mesh) and never makes PathPending true.
+//
+// Standing: an agent that has come to rest (arrived at its destination, stopped, or without a
+// destination, and no longer moving) leaves the crowd's steering: the crowd neither plans, steers
+// nor moves it, and walkers still see it and walk around it. It walks again as soon as it is given
+// a new destination or is no longer stopped. IsStanding tells which agents rest.
 //
 // Reads never allocate. Setters of the crowd parameters take effect in the next navigation step.
 #pragma once
@@ -92,6 +97,10 @@ public:
     bool Warp(const glm::vec3& position);
 
     bool IsOnNavMesh() const;
+    // At rest and out of the crowd's steering (see Standing above).
+    bool IsStanding() const { return InCrowd() && standing_; }
+    // The last attempt to join the crowd failed because it was at its capacity limit.
+    bool IsRefusedByCrowd() const { return refusedByCrowd_; }
     bool PathPending() const;
     bool HasPath() const;
     NavMeshPathStatus PathStatus() const;
@@ -133,6 +142,10 @@ private:
     int registryIndex_ = -1;
     bool hasDestination_ = false;
     glm::vec3 destination_{0.0f};
+    // The point last given to SetDestination, before snapping: the same point again needs no search.
+    glm::vec3 requestedTarget_{0.0f};
+    bool standing_ = false;
+    bool refusedByCrowd_ = false;
     bool withinStoppingDistance_ = false;
     // Obstacle avoidance is on in the crowd (other agents near, not on the last stretch).
     bool avoiding_ = false;

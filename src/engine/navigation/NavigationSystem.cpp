@@ -9,6 +9,7 @@
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
+#include <DetourPathQueue.h>
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
@@ -41,6 +42,12 @@ constexpr const char* kOffMeshWarning = "NavMeshAgent is too far from the naviga
 constexpr int kMaxRemainingCorners = 32;
 // Corners closer than this (m) are the same corner.
 constexpr float kSameCorner = 1e-3f;
+// An agent this close (m) to the end of its path has arrived and comes to rest; Detour slows it
+// down over the last two radii, so it covers the last of it at a few centimetres a second.
+constexpr float kArrivedDistance = 0.02f;
+// A halted agent (stopped, within its stopping distance, or without a destination) comes to rest
+// once it is slower than this (m/s).
+constexpr float kRestSpeed = 0.05f;
 
 // Adaptive velocity sampling per avoidance quality (Detour's sample presets: 11, 22, 45 and 66
 // sampled velocities). Index = ObstacleAvoidanceType - 1.
@@ -54,6 +61,37 @@ constexpr float kAvoidanceVelocityBias = 0.5f;
 
 glm::vec3 ToVec3(const float* v) {
     return {v[0], v[1], v[2]};
+}
+
+// A crowd agent moved to a new crowd keeps what it was doing: its corridor, target, velocity and
+// corners. Neighbours are found again in the next step; a path search in the old crowd's queue is
+// queued again in the new one.
+void CopyAgentState(const dtCrowdAgent& from, dtCrowdAgent& to) {
+    to.state = from.state;
+    to.partial = from.partial;
+    to.corridor.reset(from.corridor.getFirstPoly(), from.corridor.getPos());
+    to.corridor.setCorridor(from.corridor.getTarget(), from.corridor.getPath(), from.corridor.getPathCount());
+    to.topologyOptTime = from.topologyOptTime;
+    to.nneis = 0;
+    to.desiredSpeed = from.desiredSpeed;
+    dtVcopy(to.npos, from.npos);
+    dtVcopy(to.disp, from.disp);
+    dtVcopy(to.dvel, from.dvel);
+    dtVcopy(to.nvel, from.nvel);
+    dtVcopy(to.vel, from.vel);
+    to.ncorners = from.ncorners;
+    std::copy(std::begin(from.cornerVerts), std::end(from.cornerVerts), std::begin(to.cornerVerts));
+    std::copy(std::begin(from.cornerFlags), std::end(from.cornerFlags), std::begin(to.cornerFlags));
+    std::copy(std::begin(from.cornerPolys), std::end(from.cornerPolys), std::begin(to.cornerPolys));
+    to.targetState = from.targetState;
+    if (from.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH) {
+        to.targetState = DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE;
+    }
+    to.targetRef = from.targetRef;
+    dtVcopy(to.targetPos, from.targetPos);
+    to.targetPathqRef = DT_PATHQ_INVALID;
+    to.targetReplan = from.targetReplan;
+    to.targetReplanTime = from.targetReplanTime;
 }
 
 bool IsFirstPlanPending(const dtCrowdAgent& agent) {
@@ -94,7 +132,7 @@ void NavigationSystem::CrowdDeleter::operator()(dtCrowd* crowd) const {
 }
 
 NavigationSystem::NavigationSystem(World& world) : world_(world) {
-    agents_.reserve(kMaxAgents);
+    agents_.reserve(kInitialCrowdCapacity);
 }
 
 NavigationSystem::~NavigationSystem() {
@@ -102,6 +140,7 @@ NavigationSystem::~NavigationSystem() {
         agent->system_ = nullptr;
         agent->crowdIndex_ = -1;
         agent->registryIndex_ = -1;
+        agent->standing_ = false;
     }
 }
 
@@ -112,10 +151,73 @@ void NavigationSystem::Step(World& world) {
     const float deltaTime = world.GetTime().DeltaTime();
     crowd_->update(deltaTime, nullptr);
     for (NavMeshAgent* agent : agents_) {
-        if (agent->crowdIndex_ >= 0) {
+        if (agent->crowdIndex_ >= 0 && !agent->standing_) {
             AfterCrowdStep(*agent, deltaTime);
+            if (ComesToRest(*agent)) {
+                Stand(*agent);
+            }
         }
     }
+}
+
+bool NavigationSystem::ComesToRest(const NavMeshAgent& agent) const {
+    const dtCrowdAgent& crowdAgent = *crowd_->getAgent(agent.crowdIndex_);
+    if (crowdAgent.state != DT_CROWDAGENT_STATE_WALKING) {
+        return false;
+    }
+    const bool slow = crowdAgent.vel[0] * crowdAgent.vel[0] + crowdAgent.vel[2] * crowdAgent.vel[2] <
+                      kRestSpeed * kRestSpeed;
+    switch (crowdAgent.targetState) {
+    case DT_CROWDAGENT_TARGET_NONE:
+    case DT_CROWDAGENT_TARGET_VELOCITY:
+        return slow;
+    case DT_CROWDAGENT_TARGET_VALID:
+        if (agent.Halted()) {
+            return slow;
+        }
+        return dtVdist2DSqr(crowdAgent.npos, crowdAgent.corridor.getTarget()) <
+               kArrivedDistance * kArrivedDistance;
+    default:
+        return false;
+    }
+}
+
+void NavigationSystem::Stand(NavMeshAgent& agent) {
+    // Detour steers, plans for and moves only walking agents, while every agent in the crowd is in
+    // its neighbour grid: one in another state is a still obstacle to the walkers around it.
+    dtCrowdAgent& crowdAgent = *crowd_->getEditableAgent(agent.crowdIndex_);
+    crowdAgent.state = DT_CROWDAGENT_STATE_OFFMESH;
+    dtVset(crowdAgent.vel, 0.0f, 0.0f, 0.0f);
+    dtVset(crowdAgent.dvel, 0.0f, 0.0f, 0.0f);
+    dtVset(crowdAgent.nvel, 0.0f, 0.0f, 0.0f);
+    dtVset(crowdAgent.disp, 0.0f, 0.0f, 0.0f);
+    crowdAgent.desiredSpeed = 0.0f;
+    crowdAgent.nneis = 0;
+    agent.standing_ = true;
+    if (agent.avoiding_) {
+        agent.avoiding_ = false;
+        PushParameters(agent);
+    }
+}
+
+void NavigationSystem::Walk(NavMeshAgent& agent) {
+    if (!agent.standing_ || !crowd_ || agent.crowdIndex_ < 0) {
+        return;
+    }
+    crowd_->getEditableAgent(agent.crowdIndex_)->state = DT_CROWDAGENT_STATE_WALKING;
+    agent.standing_ = false;
+}
+
+int NavigationSystem::StandingAgentCount() const {
+    int count = 0;
+    for (const NavMeshAgent* agent : agents_) {
+        count += agent->crowdIndex_ >= 0 && agent->standing_ ? 1 : 0;
+    }
+    return count;
+}
+
+void NavigationSystem::SetCrowdCapacityLimit(int limit) {
+    capacityLimit_ = std::clamp(limit, 1, kMaxCrowdCapacity);
 }
 
 void NavigationSystem::AfterCrowdStep(NavMeshAgent& agent, float deltaTime) {
@@ -188,29 +290,63 @@ NavMeshSource NavigationSystem::CollectSceneSource() const {
     return source;
 }
 
-void NavigationSystem::CreateCrowd() {
-    query_.reset(dtAllocNavMeshQuery());
-    crowd_.reset(dtAllocCrowd());
-    if (!query_ || dtStatusFailed(query_->init(&mesh_->Detour(), kQueryNodes)) || !crowd_ ||
-        !crowd_->init(kMaxAgents, kMaxAgentRadius, &mesh_->Detour())) {
-        LogError("Navigation: could not create the crowd for the navigation mesh");
-        crowd_.reset();
-        query_.reset();
-        return;
+std::unique_ptr<dtCrowd, NavigationSystem::CrowdDeleter> NavigationSystem::MakeCrowd(int capacity) const {
+    std::unique_ptr<dtCrowd, CrowdDeleter> crowd(dtAllocCrowd());
+    if (!crowd || !crowd->init(capacity, kMaxAgentRadius, &mesh_->Detour())) {
+        return nullptr;
     }
     for (int i = 0; i < static_cast<int>(std::size(kAvoidancePatterns)); ++i) {
-        dtObstacleAvoidanceParams params = *crowd_->getObstacleAvoidanceParams(i);
+        dtObstacleAvoidanceParams params = *crowd->getObstacleAvoidanceParams(i);
         params.velBias = kAvoidanceVelocityBias;
         params.adaptiveDivs = kAvoidancePatterns[i].divisions;
         params.adaptiveRings = kAvoidancePatterns[i].rings;
         params.adaptiveDepth = kAvoidancePatterns[i].depth;
-        crowd_->setObstacleAvoidanceParams(i, &params);
+        crowd->setObstacleAvoidanceParams(i, &params);
     }
+    return crowd;
+}
+
+void NavigationSystem::CreateCrowd() {
+    query_.reset(dtAllocNavMeshQuery());
+    if (query_ && dtStatusSucceed(query_->init(&mesh_->Detour(), kQueryNodes))) {
+        crowd_ = MakeCrowd(capacity_);
+    }
+    if (!query_ || !crowd_) {
+        LogError("Navigation: could not create the crowd for the navigation mesh");
+        crowd_.reset();
+        query_.reset();
+    }
+}
+
+bool NavigationSystem::GrowCrowd() {
+    const int capacity = static_cast<int>(std::min<long>(2L * capacity_, capacityLimit_));
+    if (capacity <= capacity_) {
+        return false;
+    }
+    auto bigger = MakeCrowd(capacity);
+    if (!bigger) {
+        LogError("Navigation: could not grow the crowd to " + std::to_string(capacity) + " places");
+        return false;
+    }
+    for (NavMeshAgent* agent : agents_) {
+        if (agent->crowdIndex_ < 0) {
+            continue;
+        }
+        const dtCrowdAgent& from = *crowd_->getAgent(agent->crowdIndex_);
+        const int index = bigger->addAgent(from.npos, &from.params);
+        CopyAgentState(from, *bigger->getEditableAgent(index));
+        agent->crowdIndex_ = index;
+    }
+    crowd_ = std::move(bigger);
+    capacity_ = capacity;
+    fullReported_ = false;
+    return true;
 }
 
 void NavigationSystem::SetNavMesh(std::shared_ptr<NavMesh> mesh) {
     for (NavMeshAgent* agent : agents_) {
         agent->crowdIndex_ = -1;
+        agent->standing_ = false;
     }
     crowdAgentCount_ = 0;
     crowd_.reset();
@@ -247,6 +383,7 @@ bool NavigationSystem::SamplePosition(const glm::vec3& point, const glm::vec3& h
     dtPolyRef ref = 0;
     float nearest[3];
     const glm::vec3 extents = glm::abs(halfExtents);
+    ++nearestPolygonSearches_;
     if (dtStatusFailed(query_->findNearestPoly(&point.x, &extents.x, crowd_->getFilter(0), &ref, nearest)) ||
         ref == 0) {
         return false;
@@ -285,8 +422,10 @@ void NavigationSystem::Leave(NavMeshAgent& agent) {
     if (crowd_ && agent.crowdIndex_ >= 0) {
         crowd_->removeAgent(agent.crowdIndex_);
         --crowdAgentCount_;
+        fullReported_ = false;
     }
     agent.crowdIndex_ = -1;
+    agent.standing_ = false;
 }
 
 NavigationSystem::Placement NavigationSystem::Place(NavMeshAgent& agent, const glm::vec3& position,
@@ -298,11 +437,21 @@ NavigationSystem::Placement NavigationSystem::Place(NavMeshAgent& agent, const g
     Leave(agent);
     agent.withinStoppingDistance_ = false;
     const dtCrowdAgentParams params = ParametersOf(agent, false, agent.Halted());
-    const int index = crowd_->addAgent(&snapped.x, &params);
+    int index = -1;
+    if (crowdAgentCount_ < capacityLimit_) {
+        index = crowd_->addAgent(&snapped.x, &params);
+        if (index < 0 && GrowCrowd()) {
+            index = crowd_->addAgent(&snapped.x, &params);
+        }
+    }
+    agent.refusedByCrowd_ = index < 0;
     if (index < 0) {
-        LogWarning("NavMeshAgent could not join the crowd: all " + std::to_string(kMaxAgents) +
-                       " places are taken",
-                   &agent);
+        if (!fullReported_) {
+            fullReported_ = true;
+            LogWarning("NavMeshAgent could not join the crowd: all " + std::to_string(crowdAgentCount_) +
+                           " places it may have are taken",
+                       &agent);
+        }
         return Placement::CrowdFull;
     }
     agent.crowdIndex_ = index;
@@ -327,24 +476,33 @@ bool NavigationSystem::RequestDestination(NavMeshAgent& agent, const glm::vec3& 
     if (crowdAgent.state == DT_CROWDAGENT_STATE_INVALID) {
         return false;
     }
+    const bool following =
+        crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID || IsFirstPlanPending(crowdAgent);
+    const glm::vec3 sinceRequest = target - agent.requestedTarget_;
+    if (agent.hasDestination_ && following &&
+        glm::dot(sinceRequest, sinceRequest) < kSameDestination * kSameDestination) {
+        return true;
+    }
     dtPolyRef ref = 0;
     float nearest[3];
+    ++nearestPolygonSearches_;
     if (dtStatusFailed(
             query_->findNearestPoly(&target.x, &sampleHalfExtents_.x, crowd_->getFilter(0), &ref, nearest)) ||
         ref == 0) {
         return false;
     }
     const glm::vec3 snapped = ToVec3(nearest);
-    const bool following =
-        crowdAgent.targetState == DT_CROWDAGENT_TARGET_VALID || IsFirstPlanPending(crowdAgent);
     const glm::vec3 offset = snapped - agent.destination_;
     if (agent.hasDestination_ && following &&
         glm::dot(offset, offset) < kSameDestination * kSameDestination) {
+        agent.requestedTarget_ = target;
         return true;
     }
+    Walk(agent);
     if (!crowd_->requestMoveTarget(agent.crowdIndex_, ref, nearest)) {
         return false;
     }
+    agent.requestedTarget_ = target;
     agent.hasDestination_ = true;
     agent.destination_ = snapped;
     agent.withinStoppingDistance_ = false;

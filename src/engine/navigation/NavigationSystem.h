@@ -18,9 +18,17 @@
 // nearest polygon within SampleHalfExtents (2 m around and 2 m up or down by default); farther
 // points are refused.
 //
-// Design decisions: one single-tile mesh and one crowd of kMaxAgents; the crowd's memory is taken
-// when the mesh is set, so stepping the crowd and reading agents never allocates. All agents use
-// the same query filter (every polygon is walkable).
+// Capacity: the crowd starts with room for kInitialCrowdCapacity agents and doubles whenever an
+// agent finds it full, up to CrowdCapacityLimit (kMaxCrowdCapacity unless set lower); the agents
+// in it keep their paths, speeds and standing across the move. An agent that would exceed the
+// limit is refused (IsRefusedByCrowd), with one warning until a place is free again.
+//
+// Standing agents (NavMeshAgent::IsStanding) cost the crowd step next to nothing: they are not
+// steered, planned for or moved, and stay in the crowd's neighbour grid so walkers avoid them.
+//
+// Design decisions: one single-tile mesh and one crowd; the crowd's memory is taken when the mesh
+// is set or the crowd grows (when an agent joins), so stepping the crowd and reading agents never
+// allocates. All agents use the same query filter (every polygon is walkable).
 #pragma once
 
 #include "engine/World.h"
@@ -28,6 +36,7 @@
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshSource.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -41,8 +50,10 @@ class NavMeshAgent;
 
 class NavigationSystem final : public IWorldSystem {
 public:
-    // Crowd capacity: a full market's customers with room to spare.
-    static constexpr int kMaxAgents = 256;
+    // The crowd's first capacity: a full shipped market's customers with room to spare.
+    static constexpr int kInitialCrowdCapacity = 256;
+    // The most agents a crowd can hold (Detour's neighbour grid numbers them in 16 bits).
+    static constexpr int kMaxCrowdCapacity = 65535;
     // The largest agent radius the crowd's neighbour grid is sized for; larger agents still work.
     static constexpr float kMaxAgentRadius = 0.6f;
 
@@ -74,6 +85,17 @@ public:
     // Agents in the crowd, and agents enabled (in the crowd or waiting for a place on a mesh).
     int CrowdAgentCount() const { return crowdAgentCount_; }
     std::size_t RegisteredAgentCount() const { return agents_.size(); }
+    // Places the crowd holds now (it grows as agents join), and the most it may grow to.
+    int CrowdCapacity() const { return capacity_; }
+    int CrowdCapacityLimit() const { return capacityLimit_; }
+    // Clamped to [1, kMaxCrowdCapacity]; agents already in the crowd stay.
+    void SetCrowdCapacityLimit(int limit);
+    // Whether one more agent could join the crowd now (false without a mesh).
+    bool HasRoomInCrowd() const { return crowd_ != nullptr && crowdAgentCount_ < capacityLimit_; }
+    // Agents in the crowd that stand (out of its steering).
+    int StandingAgentCount() const;
+    // Nearest-polygon searches made so far (placements, destinations, SamplePosition).
+    std::uint64_t NearestPolygonSearches() const { return nearestPolygonSearches_; }
 
 private:
     friend class NavMeshAgent;
@@ -94,7 +116,14 @@ private:
     // corner of the path (length is then the straight distance).
     bool MeasureTail(const NavMeshAgent& agent, const glm::vec3& from, float& length) const;
     void AfterCrowdStep(NavMeshAgent& agent, float deltaTime);
+    // Whether the agent has come to rest after this step.
+    bool ComesToRest(const NavMeshAgent& agent) const;
+    // Takes a resting agent out of the crowd's steering, and puts it back.
+    void Stand(NavMeshAgent& agent);
+    void Walk(NavMeshAgent& agent);
     void CreateCrowd();
+    // Moves every agent to a crowd of twice the places (at most the limit); false when it cannot.
+    bool GrowCrowd();
 
     World& world_;
     std::shared_ptr<NavMesh> mesh_;
@@ -106,8 +135,15 @@ private:
     };
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
     std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+    // A crowd of capacity places on the current mesh; null when Detour cannot make one.
+    std::unique_ptr<dtCrowd, CrowdDeleter> MakeCrowd(int capacity) const;
     std::vector<NavMeshAgent*> agents_;
     int crowdAgentCount_ = 0;
+    int capacity_ = kInitialCrowdCapacity;
+    int capacityLimit_ = kMaxCrowdCapacity;
+    // A full crowd is reported once until an agent leaves it or it grows.
+    bool fullReported_ = false;
+    mutable std::uint64_t nearestPolygonSearches_ = 0;
     glm::vec3 sampleHalfExtents_{2.0f, 2.0f, 2.0f};
 };
 

@@ -96,10 +96,48 @@ TEST_F(NavMeshAgentMotionTest, StoppedAgentBrakesKeepsItsPathAndResumes) {
     EXPECT_TRUE(agent.HasPath());
     EXPECT_FALSE(agent.PathPending());
     EXPECT_NEAR(agent.RemainingDistance(), remaining, 1e-3f);
+    EXPECT_TRUE(agent.IsStanding());
 
     agent.SetIsStopped(false);
+    EXPECT_FALSE(agent.IsStanding());
     ASSERT_GT(StepUntil([&] { return Arrived(agent); }, 20 * kFramesPerSecond), 0);
     EXPECT_LT(HorizontalDistance(agent.GetTransform().Position(), {20.0f, 0.0f, 0.0f}), 0.1f);
+}
+
+TEST_F(NavMeshAgentMotionTest, AgentAtRestLeavesSteeringAndWalkersStillGoAroundIt) {
+    // It rests right on the walker's straight line through room B.
+    NavMeshAgent& stander = AddAgent("Queued", {15.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(stander.SetDestination({16.0f, 0.0f, 0.0f}));
+    ASSERT_GT(StepUntil([&] { return stander.IsStanding(); }, 5 * kFramesPerSecond), 0);
+    EXPECT_EQ(Navigation().StandingAgentCount(), 1);
+    const glm::vec3 spot = stander.GetTransform().Position();
+    EXPECT_LT(HorizontalDistance(spot, {16.0f, 0.0f, 0.0f}), 0.05f);
+    EXPECT_EQ(stander.Velocity(), glm::vec3(0.0f));
+
+    NavMeshAgent& walker = AddAgent("Walker", {12.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(walker.SetDestination({20.0f, 0.0f, 0.0f}));
+    float closest = 1e9f;
+    ASSERT_GT(StepUntil(
+                  [&] {
+                      EXPECT_TRUE(stander.SetDestination({16.0f, 0.0f, 0.0f}));
+                      closest = std::min(closest, HorizontalDistance(walker.GetTransform().Position(),
+                                                                     stander.GetTransform().Position()));
+                      return Arrived(walker);
+                  },
+                  10 * kFramesPerSecond),
+              0);
+    EXPECT_GT(closest, 2.0f * kAgentRadius - 0.1f) << "walked through the resting agent";
+    EXPECT_TRUE(stander.IsStanding());
+    EXPECT_LT(HorizontalDistance(stander.GetTransform().Position(), spot), 1e-4f);
+    // Arrived is within 0.1 m; it comes to rest over the last few centimetres.
+    EXPECT_GT(StepUntil([&] { return walker.IsStanding(); }, kFramesPerSecond), 0);
+    EXPECT_EQ(Navigation().StandingAgentCount(), 2);
+
+    // Given somewhere else to be, it walks again.
+    ASSERT_TRUE(stander.SetDestination({16.0f, 0.0f, 4.0f}));
+    EXPECT_FALSE(stander.IsStanding());
+    EXPECT_GT(StepUntil([&] { return Arrived(stander); }, 5 * kFramesPerSecond), 0);
+    EXPECT_LT(HorizontalDistance(stander.GetTransform().Position(), {16.0f, 0.0f, 4.0f}), 0.1f);
 }
 
 TEST_F(NavMeshAgentMotionTest, WithoutUpdatePositionTheTransformIsLeftAloneThenFollowedFromWhereItWasMoved) {

@@ -3,6 +3,7 @@
 // ResetPath, Warp and StoppingDistance.
 #include "NavigationTestSupport.h"
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -235,16 +236,30 @@ TEST_F(NavMeshAgentPathTest, SettingTheSameDestinationEveryFrameKeepsThePath) {
     const glm::vec3 slot(14.0f, 0.0f, 2.0f);
     ASSERT_TRUE(agent.SetDestination(slot));
     Step();
+    // The same point again is known without searching the mesh, walking and standing alike.
+    const std::uint64_t searches = Navigation().NearestPolygonSearches();
     int pendingFrames = 0;
     const int frames = StepUntil(
         [&] {
             EXPECT_TRUE(agent.SetDestination(slot));
             pendingFrames += agent.PathPending() ? 1 : 0;
-            return Arrived(agent);
+            return Arrived(agent) && agent.IsStanding();
         },
         30 * kFramesPerSecond);
     EXPECT_GT(frames, 0);
     EXPECT_EQ(pendingFrames, 0);
+    for (int frame = 0; frame < kFramesPerSecond; ++frame) {
+        EXPECT_TRUE(agent.SetDestination(slot));
+        Step();
+    }
+    EXPECT_TRUE(agent.IsStanding());
+    EXPECT_EQ(Navigation().NearestPolygonSearches(), searches);
+
+    // A point that moved is searched for once and walked to.
+    ASSERT_TRUE(agent.SetDestination(slot + glm::vec3(0.0f, 0.0f, 1.0f)));
+    EXPECT_EQ(Navigation().NearestPolygonSearches(), searches + 1);
+    EXPECT_FALSE(agent.IsStanding());
+    EXPECT_GT(StepUntil([&] { return Arrived(agent); }, 5 * kFramesPerSecond), 0);
 }
 
 TEST_F(NavMeshAgentPathTest, WarpMovesTheAgentAndKeepsItsDestination) {

@@ -6,6 +6,7 @@
 #include "engine/navigation/NavMeshFloor.h"
 #include "engine/navigation/NavMeshObstacleBox.h"
 
+#include <string_view>
 #include <vector>
 
 namespace NavigationTests {
@@ -62,24 +63,70 @@ TEST_F(NavigationSystemTest, DestroyedAgentLeavesAtTheEndOfTheFrame) {
     EXPECT_EQ(Navigation().RegisteredAgentCount(), 1u);
 }
 
-TEST_F(NavigationSystemTest, FullCrowdRefusesAnAgentUntilAPlaceIsFree) {
-    BuildMarket();
-    std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < NavigationSystem::kMaxAgents; ++i) {
-        const float x = -4.0f + static_cast<float>(i % 16) * 0.5f;
-        const float z = -4.5f + static_cast<float>(i / 16) * 0.5f;
-        agents.push_back(
-            &AddAgent("Customer " + std::to_string(i), {x + (x > -1.5f ? 3.0f : 0.0f), 0.0f, z}));
+int CountWarnings(Engine::World& world, std::string_view text) {
+    int count = 0;
+    for (const Engine::LogEntry& entry : world.GetLog().Entries()) {
+        count +=
+            entry.level == Engine::LogLevel::Warning && entry.message.find(text) != std::string::npos ? 1 : 0;
     }
-    EXPECT_EQ(Navigation().CrowdAgentCount(), NavigationSystem::kMaxAgents);
-    NavMeshAgent& extra = AddAgent("Extra", {16.0f, 0.0f, 0.0f});
+    return count;
+}
+
+// Agents on a 0.5 m grid filling room B (up to 266 of them).
+glm::vec3 GridPlace(int i) {
+    return {11.5f + static_cast<float>(i % 19) * 0.5f, 0.0f, -4.5f + static_cast<float>(i / 19) * 0.5f};
+}
+
+TEST_F(NavigationSystemTest, CrowdGrowsPastItsFirstCapacityAndAgentsKeepWalking) {
+    BuildMarket();
+    NavMeshAgent& walker = AddAgent("Walker", {-4.0f, 0.0f, 4.5f});
+    ASSERT_TRUE(walker.SetDestination({4.0f, 0.0f, -4.5f}));
+    Step(30);
+    ASSERT_TRUE(walker.HasPath());
+    const float before = walker.RemainingDistance();
+    const glm::vec3 velocity = walker.Velocity();
+    ASSERT_GT(glm::length(velocity), 1.0f);
+
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < NavigationSystem::kInitialCrowdCapacity; ++i) {
+        agents.push_back(&AddAgent("Customer " + std::to_string(i), GridPlace(i)));
+    }
+    EXPECT_GT(Navigation().CrowdCapacity(), NavigationSystem::kInitialCrowdCapacity);
+    EXPECT_EQ(Navigation().CrowdAgentCount(), NavigationSystem::kInitialCrowdCapacity + 1);
+    for (const NavMeshAgent* agent : agents) {
+        EXPECT_TRUE(agent->IsOnNavMesh());
+    }
+    // The walker moved to the bigger crowd mid-walk: same path, same speed, nothing to plan again.
+    EXPECT_TRUE(walker.HasPath());
+    EXPECT_FALSE(walker.PathPending());
+    EXPECT_FLOAT_EQ(walker.RemainingDistance(), before);
+    EXPECT_EQ(walker.Velocity(), velocity);
+    EXPECT_EQ(CountWarnings(world, "could not join the crowd"), 0);
+    EXPECT_GT(StepUntil([&] { return Arrived(walker); }, 30 * kFramesPerSecond), 0);
+}
+
+TEST_F(NavigationSystemTest, CrowdAtItsLimitRefusesAgentsWithOneWarningUntilAPlaceIsFree) {
+    BuildMarket();
+    Navigation().SetCrowdCapacityLimit(3);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 3; ++i) {
+        agents.push_back(&AddAgent("Customer " + std::to_string(i), GridPlace(i)));
+    }
+    EXPECT_FALSE(Navigation().HasRoomInCrowd());
+    NavMeshAgent& extra = AddAgent("Extra", {-3.0f, 0.0f, -3.0f});
+    NavMeshAgent& another = AddAgent("Another", {-3.0f, 0.0f, 3.0f});
     EXPECT_FALSE(extra.IsOnNavMesh());
-    EXPECT_TRUE(world.GetLog().Contains(Engine::LogLevel::Warning, "all 256 places are taken"));
+    EXPECT_TRUE(extra.IsRefusedByCrowd());
+    EXPECT_TRUE(another.IsRefusedByCrowd());
+    EXPECT_EQ(CountWarnings(world, "could not join the crowd"), 1);
+    EXPECT_EQ(Navigation().CrowdAgentCount(), 3);
 
     agents.front()->GetSceneObject().SetActive(false);
+    EXPECT_TRUE(Navigation().HasRoomInCrowd());
     extra.GetSceneObject().SetActive(false);
     extra.GetSceneObject().SetActive(true);
     EXPECT_TRUE(extra.IsOnNavMesh());
+    EXPECT_FALSE(extra.IsRefusedByCrowd());
     EXPECT_TRUE(extra.SetDestination({18.0f, 0.0f, 3.0f}));
 }
 

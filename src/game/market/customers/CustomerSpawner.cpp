@@ -4,6 +4,8 @@
 #include "engine/content/ContentTemplate.h"
 #include "engine/content/TypeDescription.h"
 #include "engine/core/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "game/foundation/CollectionExtensions.h"
 #include "game/market/IMarketSection.h"
 #include "game/market/customers/Customer.h"
@@ -62,7 +64,24 @@ float CustomerSpawner::NextSpawnDelay() {
     return static_cast<float>(speedValue > 0 ? delay / speedValue : delay);
 }
 
+void CustomerSpawner::ReportNoRoomInCrowd() {
+    if (crowdFullReported) {
+        return;
+    }
+    crowdFullReported = true;
+    Engine::LogWarning(fmt::format("Section {} has no room in the crowd for another customer; spawner {} "
+                                   "waits until one leaves",
+                                   marketSection->SectionName(), Name()),
+                       &GetSceneObject());
+}
+
 void CustomerSpawner::SpawnCustomer() {
+    // A customer without a place in the crowd would never walk, leave or make room: it is not made.
+    if (const auto& navigation = GetWorld().GetSystem<Engine::NavigationSystem>();
+        navigation.HasNavMesh() && !navigation.HasRoomInCrowd()) {
+        ReportNoRoomInCrowd();
+        return;
+    }
     const std::shared_ptr<Engine::Content::ContentTemplate> prefab =
         Orlo::Modules::CollectionUtils::CollectionExtensions::Random(customerPrefabs, GetWorld().GetRandom());
     if (!prefab) {
@@ -79,6 +98,11 @@ void CustomerSpawner::SpawnCustomer() {
         GetWorld().Destroy(object);
         return;
     }
+    if (const auto* agent = object.GetComponent<Engine::NavMeshAgent>(); agent && agent->IsRefusedByCrowd()) {
+        ReportNoRoomInCrowd();
+        GetWorld().Destroy(object);
+        return;
+    }
     try {
         customer->Initialize(*marketSection);
     } catch (const std::exception& error) {
@@ -87,6 +111,7 @@ void CustomerSpawner::SpawnCustomer() {
         GetWorld().Destroy(object);
         return;
     }
+    crowdFullReported = false;
     customers.emplace_back(customer);
     CustomerSpawned.Raise(*customer);
 }

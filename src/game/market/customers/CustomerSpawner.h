@@ -23,6 +23,10 @@
 // logged and destroyed; a speed value of 0 or less leaves the delay unscaled; without a spawn line
 // customers appear at the spawner's own position.
 //
+// Crowd room: while the navigation crowd is at its capacity limit no customer is made (and one made
+// whose agent is refused anyway is destroyed at once), so every customer the spawner counts can walk
+// and leave; one warning naming the section is logged until a customer is made again.
+//
 // Per frame the spawner allocates nothing; spawning and forgetting customers aside.
 #pragma once
 
@@ -82,12 +86,14 @@ protected:
 private:
     float NextSpawnDelay();
     void SpawnCustomer();
+    void ReportNoRoomInCrowd();
 
     std::vector<Engine::Ref<Customer>> customers;
     IMarketSection* marketSection = nullptr; // above the spawner, so it outlives it
     Upgrades::IUpgrade* customerCountUpgrade = nullptr;
     float spawnDelay = 0;
     float spawnTimer = 0;
+    bool crowdFullReported = false;
 };
 
 } // namespace Larkspur::Market::Customers

@@ -5,6 +5,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Ref.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/scene/Transform.h"
 #include "game/GameContentTypes.h"
 #include "game/foundation/Locator.h"
@@ -160,6 +161,38 @@ TEST_F(CustomerSpawnerTest, LeavingCustomersDoNotCountAndDestroyedOnesAreForgott
     EXPECT_TRUE(std::all_of(list.begin(), list.end(), [](const auto& ref) { return ref.Get() != nullptr; }));
     EXPECT_EQ(list.size(), 2u);
     EXPECT_EQ(spawner->ActiveCustomersCount(), 1);
+}
+
+TEST_F(CustomerSpawnerTest, AFullCrowdMakesNoCustomerWarnsOnceAndTheCountStaysTrue) {
+    Build(WaitingMarket(5));
+    spawner->minCustomerSpawnDelay = 0.1f;
+    spawner->maxCustomerSpawnDelay = 0.2f;
+    auto& navigation = market->World().GetSystem<Engine::NavigationSystem>();
+    navigation.SetCrowdCapacityLimit(2);
+    market->Step(10 * kFramesPerSecond);
+    EXPECT_EQ(Customers().size(), 2u);
+    EXPECT_EQ(spawner->ActiveCustomersCount(), 2);
+    EXPECT_EQ(market->World().FindObjectsOfType<Customer>().size(), 2u) << "no customer left behind";
+    const auto warnings = [&] {
+        return std::count_if(market->Log().Entries().begin(), market->Log().Entries().end(),
+                             [](const auto& entry) {
+                                 return entry.level == Engine::LogLevel::Warning &&
+                                        entry.message.find("no room in the crowd") != std::string::npos;
+                             });
+    };
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_TRUE(market->Log().Contains(Engine::LogLevel::Warning, market->Section().SectionName()));
+    for (Customer* customer : Customers()) {
+        EXPECT_TRUE(customer->GetComponent<Engine::NavMeshAgent>()->IsOnNavMesh());
+    }
+
+    // With room again the section fills up to its count.
+    navigation.SetCrowdCapacityLimit(100);
+    market->Step(10 * kFramesPerSecond);
+    EXPECT_EQ(Customers().size(), 5u);
+    EXPECT_EQ(spawner->ActiveCustomersCount(), 5);
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_EQ(market->Log().Count(Engine::LogLevel::Error), 0u);
 }
 
 struct DelayCase {
