@@ -3,12 +3,9 @@
 // desk unlocked, filled, then stepped at 60 frames per simulated second. Reports the frame cost per customer,
 // which should stay flat as the crowd grows, the simulated seconds per wall second, and how many
 // customers came and left while measuring.
-#include "app/GameContent.h"
+#include "ShippedGame.h"
 #include "engine/World.h"
-#include "engine/content/SceneLoader.h"
 #include "engine/navigation/NavigationSystem.h"
-#include "engine/platform/Clocks.h"
-#include "engine/platform/FilePreferenceStore.h"
 #include "game/debugutils/UnlockSectionsDebugAction.h"
 #include "game/market/MarketSectionService.h"
 #include "game/market/cashdesks/CashDesk.h"
@@ -25,11 +22,8 @@ constexpr float FrameTime = 1.0f / 60;
 
 struct CrowdMarket {
     std::filesystem::path folder;
-    Engine::FakeBootClock boot;
-    Engine::FakeWallClock wall;
-    std::unique_ptr<Engine::FilePreferenceStore> preferences;
-    Larkspur::App::GameContent content;
-    std::unique_ptr<Engine::World> world;
+    std::unique_ptr<Larkspur::Bench::ShippedGame> game;
+    Engine::World* world = nullptr;
     std::vector<Engine::Subscription> watches;
     std::uint64_t spawned = 0;
     std::string problem;
@@ -40,23 +34,16 @@ struct CrowdMarket {
         namespace fs = std::filesystem;
         const fs::path contentFolder = folder / "content";
         fs::create_directories(folder);
-        fs::copy(Larkspur::App::GameContent::ResolveFolder({}), contentFolder, fs::copy_options::recursive);
+        fs::copy(Larkspur::GameContent::ResolveFolder({}), contentFolder, fs::copy_options::recursive);
         fs::copy(fs::path(__FILE__).parent_path() / "crowd-market", contentFolder,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        preferences = std::make_unique<Engine::FilePreferenceStore>(folder / "preferences.json");
-        if (!content.Load(contentFolder).empty()) {
-            problem = "the crowd content has problems";
+        game = std::make_unique<Larkspur::Bench::ShippedGame>("crowd-" + std::to_string(customers),
+                                                              contentFolder);
+        if (!game->Problem().empty()) {
+            problem = "the crowd market did not start";
             return;
         }
-        Engine::Platform platform{&boot, &wall, preferences.get(), folder};
-        world = std::make_unique<Engine::World>(platform);
-        world->GetLog().SetEcho(false);
-        world->GetLog().SetCapture(false);
-        Engine::Content::LoadScene(*world, content.Database(), Larkspur::App::GameContent::SceneFile);
-        if (!world->GetSystem<Engine::NavigationSystem>().BuildFromScene()) {
-            problem = "the scene has no market to walk in";
-            return;
-        }
+        world = &game->World();
         if (auto* unlock = world->FindObjectOfType<Larkspur::DebugUtils::UnlockSectionsDebugAction>()) {
             unlock->UnlockSections();
         }
@@ -88,7 +75,7 @@ struct CrowdMarket {
     }
     ~CrowdMarket() {
         watches.clear();
-        world.reset();
+        game.reset();
         std::filesystem::remove_all(folder);
     }
     std::size_t Customers() const {

@@ -17,8 +17,9 @@ namespace Larkspur::Bench {
 
 class ShippedGame {
 public:
-    // name tells the temporary folders of several benchmarks apart.
-    explicit ShippedGame(const std::string& name);
+    // name tells the temporary folders of several benchmarks apart; contentFolder, when given,
+    // replaces the shipped content.
+    explicit ShippedGame(const std::string& name, const std::filesystem::path& contentFolder = {});
     ~ShippedGame();
     ShippedGame(const ShippedGame&) = delete;
     ShippedGame& operator=(const ShippedGame&) = delete;
