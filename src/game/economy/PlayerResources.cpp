@@ -2,7 +2,9 @@
 
 #include "game/economy/Formatters.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace Larkspur::Economy {
@@ -26,9 +28,18 @@ void PlayerResources::OnSavingGame() {
     persistenceService->SetData(PlayerResourcesPersistenceKey, record);
 }
 
+double SaturatingSum(double total, double amount) {
+    constexpr double Largest = std::numeric_limits<double>::max();
+    if (std::isnan(amount)) {
+        return total;
+    }
+    return std::clamp(total + amount, -Largest, Largest);
+}
+
 double PlayerResources::EarnMoney(double amount) {
-    amount = std::floor(amount);
-    money.SetValue(money.Value() + amount);
+    constexpr double Largest = std::numeric_limits<double>::max();
+    amount = std::isnan(amount) ? 0 : std::clamp(std::floor(amount), -Largest, Largest);
+    money.SetValue(SaturatingSum(money.Value(), amount));
     MoneyEarned.Raise(amount);
     return amount;
 }

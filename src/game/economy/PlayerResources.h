@@ -13,6 +13,10 @@
 
 namespace Larkspur::Economy {
 
+// total + amount, held at the largest finite amount of either sign instead of overflowing to
+// infinity; a NaN amount adds nothing.
+double SaturatingSum(double total, double amount);
+
 class PlayerResources : public MonoSingleton<PlayerResources> {
 public:
     static constexpr const char* PlayerResourcesPersistenceKey = "PlayerResourcesData";
@@ -30,7 +34,8 @@ public:
     const Engine::ReactiveProperty<double>& Money() const { return money; }
     Engine::Event<double> MoneyEarned;
 
-    // Floors the amount, adds it and raises MoneyEarned (also for 0); returns what was added.
+    // Floors the amount, adds it and raises MoneyEarned (also for 0); returns what was added. The
+    // balance saturates at the largest finite amount; a NaN amount counts as 0.
     double EarnMoney(double amount);
 
     const std::string& DisplayFormat() const { return displayFormat; }

@@ -3,7 +3,9 @@
 #include "game/persistence/PersistenceService.h"
 #include "game/support/GameWorld.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,6 +45,24 @@ TEST_F(PlayerResourcesTest, EarnMoneyAddsTheAmountRoundedDownAndAnnouncesIt) {
         ASSERT_EQ(earned.size(), before + 1) << "announced once, also when nothing was added";
         EXPECT_EQ(earned.back(), c.added);
     }
+}
+
+TEST_F(PlayerResourcesTest, MoneySaturatesAtTheLargestFiniteAmountAndSurvivesASave) {
+    constexpr double Largest = std::numeric_limits<double>::max();
+    resources->EarnMoney(1.7e308);
+    resources->EarnMoney(1.7e308);
+    EXPECT_EQ(resources->Money().Value(), Largest);
+    resources->EarnMoney(std::numeric_limits<double>::infinity());
+    resources->EarnMoney(std::nan(""));
+    EXPECT_EQ(resources->Money().Value(), Largest);
+    EXPECT_EQ(earned.back(), 0) << "a NaN amount earns nothing";
+    for (const double amount : earned) {
+        EXPECT_TRUE(std::isfinite(amount));
+    }
+
+    game.PauseAndRestart();
+    game.BuildGame();
+    EXPECT_EQ(PlayerResources::GetInstance()->Money().Value(), Largest) << "the saturated balance was saved";
 }
 
 TEST_F(PlayerResourcesTest, ChargingThroughMoneyLowersTheBalanceWithoutAnnouncingEarnings) {
