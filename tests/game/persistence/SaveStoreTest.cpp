@@ -295,6 +295,28 @@ TEST_F(SaveStoreTest, UnreadableSavesStartFromDefaultsAndAreKept) {
     }
 }
 
+TEST_F(SaveStoreTest, ASaveWithATrailingNewlineOrBrokenIntoLinesStillLoads) {
+    game.BuildGame();
+    Resources().EarnMoney(1250);
+    game.PauseAndRestart();
+    const std::string good = ReadSave();
+    const auto broken = [&](std::size_t width, const std::string& newline) {
+        std::string text;
+        for (std::size_t i = 0; i < good.size(); i += width) {
+            text += good.substr(i, width) + newline;
+        }
+        return text;
+    };
+    for (const std::string& text : {good + "\n", good + "\r\n", broken(76, "\n"), broken(64, "\r\n")}) {
+        WriteSave(text);
+        game.Restart();
+        game.BuildGame();
+        EXPECT_FALSE(game.Log().Contains(Engine::LogLevel::Error, "Could not load save data"));
+        EXPECT_EQ(Resources().Money().Value(), 1250);
+        EXPECT_FALSE(KeptAside());
+    }
+}
+
 TEST_F(SaveStoreTest, AutosaveRunsOnUnscaledTimeAtMostOncePerFrame) {
     game.BuildGame();
     game.World().GetTime().SetTimeScale(0);
