@@ -58,8 +58,10 @@ private:
     Engine::Subscription loadedSubscription;
 };
 
-// Replaces {0} in a composite format ("{{" and "}}" are literal braces); any other placeholder or an
-// unbalanced brace throws std::invalid_argument.
+// Replaces each format item {0[,alignment][:formatString]} of a composite format with the text,
+// padded with blanks to the alignment's width (on the left, or on the right for a negative one);
+// the format string does not apply to text. "{{" and "}}" are literal braces; another index, a
+// malformed item or an unbalanced brace throws std::invalid_argument.
 std::string FormatComposite(std::string_view format, std::string_view argument);
 
 } // namespace Larkspur::Economy

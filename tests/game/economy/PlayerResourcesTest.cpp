@@ -94,8 +94,25 @@ TEST_F(PlayerResourcesTest, FormatsMoneyWithTheDisplayFormat) {
     EXPECT_EQ(resources->TryGetFormattedMoney(), "{1.5M} coins");
 }
 
+TEST_F(PlayerResourcesTest, FormatItemsWithAlignmentAndFormatStringAreValid) {
+    struct Case {
+        const char* format;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"[{0,8}]", "[  12.35K]"},   {"[{0,-8}]", "[12.35K  ]"}, {"{0:N2}", "12.35K"},
+        {"[{0,3}]", "[12.35K]"},     {"{0,7:C}!", " 12.35K!"},   {"{ 0 , -7 }|", "12.35K |"},
+        {"{00}{0}", "12.35K12.35K"},
+    };
+    for (const Case& c : cases) {
+        resources->displayFormat = c.format;
+        EXPECT_EQ(resources->FormatMoney(12345), c.text) << c.format;
+    }
+}
+
 TEST_F(PlayerResourcesTest, BrokenDisplayFormatFailsFormattingAndThePreviewSaysSo) {
-    for (const char* broken : {"{1}", "{0", "$}{0}", "{money}"}) {
+    for (const char* broken : {"{1}", "{0", "$}{0}", "{money}", "{}", "{0,}", "{0,-}", "{0,x}", "{0;8}",
+                               "{0,8 9}", "{0:{}", "{-1}"}) {
         SCOPED_TRACE(broken);
         resources->displayFormat = broken;
         EXPECT_THROW(resources->FormatMoney(12345), std::invalid_argument);
