@@ -50,6 +50,8 @@ const BrokenCase brokenCases[] = {
     {"malformed-json", "data/curve.json", "", "",
      "malformed JSON at line 4, column 23: syntax error while parsing object"},
     {"too-deep", "data/curve.json", "", "", "the JSON is nested deeper than 64 levels"},
+    {"number-overflow", "data/curve.json", "", "", "malformed JSON: number overflow parsing '1e400'"},
+    {"float-overflow", "data/products.json", "ProductInfo_1", "tint", "is out of range for a float"},
     // Templates and scenes.
     {"unknown-component", "templates/customer.json", "Customer", "components[0].type",
      "unknown component type 'Custmer'"},
