@@ -125,7 +125,9 @@ void ParseExactly(std::string_view text, rapidjson::Document& root) {
         ExactNumbers handler(document);
         rapidjson::MemoryStream memory(text.data(), text.size());
         rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(memory);
-        reader.Parse<rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag>(input, handler);
+        // Text must be valid UTF-8: the writer would replace what is not, changing keys and names.
+        reader.Parse<rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag |
+                     rapidjson::kParseValidateEncodingFlag>(input, handler);
         outOfRange = handler.OutOfRange();
         return !reader.HasParseError();
     };

@@ -175,6 +175,9 @@ TEST(JsonDataSerializerTest, RejectsWhatIsNotAValidSave) {
                 "PlayerResources+SaveData, Larkspur\"}}}",
          "is not a"},
         {"too deep", std::string(65, '[') + std::string(65, ']'), "deeper than 64"},
+        {"not UTF-8",
+         root + ",\"A\xff\":{\"$type\":\"Larkspur.Economy.PlayerResources+SaveData, Larkspur\"}}",
+         "Invalid encoding"},
         {"too large", std::string(JsonDataSerializer::MaxBytes + 1, ' '), "more than the limit"},
     };
     for (const Case& c : cases) {
