@@ -1,12 +1,13 @@
 // Numbers in a save: read exactly as the nearest double, whatever their length or exponent, and
 // refused when they lie beyond the range of a double.
-#include "engine/platform/FileSystem.h"
 #include "game/economy/PlayerResources.h"
 #include "game/persistence/JsonDataSerializer.h"
 #include "game/persistence/PersistenceService.h"
 #include "game/persistence/SaveTypeRegistry.h"
 #include "game/support/GameWorld.h"
 #include "game/upgrades/UpgradeService.h"
+#include "platform/posix/FileSystem.h"
+#include "support/LogExpectations.h"
 
 #include <cfloat>
 #include <cmath>
@@ -185,15 +186,16 @@ TEST_F(SaveWriteCheckTest, ABalanceThatCannotBeWrittenKeepsThePreviousFile) {
     auto& resources = *Economy::PlayerResources::GetInstance();
     resources.EarnMoney(500);
     Persistence::PersistenceService::GetInstance()->SaveGame();
-    const std::string good = Engine::Files::ReadFile(game.SavePath(), 1 << 20);
+    const std::string good = Larkspur::Platform::Posix::Files::ReadFile(game.SavePath(), 1 << 20);
 
     resources.Money().SetValue(std::nan(""));
+    TestLog::ExpectError("Could not save the game; the previous file is kept");
     game.World().PostApplicationPause(true);
     game.World().DeliverPlatformEvents();
     EXPECT_TRUE(game.Log().Contains(Engine::LogLevel::Error, "Could not save the game"));
     EXPECT_TRUE(game.Log().Contains(Engine::LogLevel::Error, "the previous file is kept"));
     game.Restart();
-    EXPECT_EQ(Engine::Files::ReadFile(game.SavePath(), 1 << 20), good);
+    EXPECT_EQ(Larkspur::Platform::Posix::Files::ReadFile(game.SavePath(), 1 << 20), good);
 
     game.BuildGame();
     EXPECT_EQ(Economy::PlayerResources::GetInstance()->Money().Value(), 500);
