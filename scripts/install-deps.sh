@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev rapidjson-dev libssl-dev libglm-dev librecast-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   openssl
+  libstb-dev libfreetype-dev fonts-quicksand fonts-dejavu-core fonts-noto-color-emoji
 )
 
 missing=()

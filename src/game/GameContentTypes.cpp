@@ -6,6 +6,7 @@
 #include "engine/navigation/NavMeshObstacleBox.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/ui/UiContentTypes.h"
 #include "game/camera/CameraContentTypes.h"
 #include "game/debugutils/AddLevelDebugAction.h"
 #include "game/debugutils/AddMoneyDebugAction.h"
@@ -241,6 +242,7 @@ void RegisterEngineComponents(TypeRegistry& registry) {
 
 void RegisterGameContentTypes(TypeRegistry& registry) {
     RegisterEngineComponents(registry);
+    Engine::UI::RegisterUiContentTypes(registry);
     RegisterFoundation(registry);
     RegisterUpgrades(registry);
     RegisterEconomy(registry);
