@@ -3,6 +3,7 @@
 #include "app/AppEnvironment.h"
 #include "app/ContentTools.h"
 #include "app/HeadlessRun.h"
+#include "app/IconBaker.h"
 #include "app/SaveTools.h"
 
 #include <CLI/CLI.hpp>
@@ -57,6 +58,11 @@ int RunCommandLine(int argc, char** argv) {
     validate->add_option("DIR", contentDir, "Content folder (default: the game's own).");
     CLI::App* newId = contentCommand->add_subcommand("new-id", "Print a fresh id for a new data asset.");
     newId->add_option("TYPE", newIdType, "Data asset type, e.g. UpgradeData.")->required();
+    std::filesystem::path emojiFont = kDefaultEmojiFont;
+    CLI::App* bakeIcons =
+        contentCommand->add_subcommand("bake-icons", "Render the icon atlas from the emoji font.");
+    bakeIcons->add_option("DIR", contentDir, "Content folder (default: the game's own).");
+    bakeIcons->add_option("--font", emojiFont, "Colour emoji font to render from.");
 
     try {
         app.parse(argc, argv);
@@ -81,6 +87,9 @@ int RunCommandLine(int argc, char** argv) {
         }
         if (validate->parsed()) {
             return ValidateContent(contentDir, std::cout, std::cerr);
+        }
+        if (bakeIcons->parsed()) {
+            return BakeIcons(contentDir, emojiFont, std::cout, std::cerr);
         }
         if (newId->parsed()) {
             return NewContentId(newIdType, std::cout, std::cerr);
