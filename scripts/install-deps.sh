@@ -14,6 +14,8 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgbm1 libstb-dev
   # window checks under a virtual display
   xvfb xdotool
+  # text and icons: the UI's fonts, and the emoji font and FreeType of the icon baker
+  libfreetype-dev fonts-quicksand fonts-dejavu-core fonts-noto-color-emoji
 )
 
 missing=()

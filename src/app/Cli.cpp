@@ -3,6 +3,7 @@
 #include "app/AppEnvironment.h"
 #include "app/ContentTools.h"
 #include "app/HeadlessRun.h"
+#include "app/IconBaker.h"
 #include "app/PlayRun.h"
 #include "app/SaveTools.h"
 #include "app/SoundSynth.h"
@@ -112,6 +113,11 @@ int RunCommandLine(int argc, char** argv) {
     CLI::App* synth = contentCommand->add_subcommand(
         "synth-sounds", "Make the sound effects (WAV) from the parameters in sounds/effects.json.");
     synth->add_option("DIR", synthDir, "Content folder (default: the game's own).");
+    std::filesystem::path emojiFont = kDefaultEmojiFont;
+    CLI::App* bakeIcons =
+        contentCommand->add_subcommand("bake-icons", "Render the icon atlas from the emoji font.");
+    bakeIcons->add_option("DIR", contentDir, "Content folder (default: the game's own).");
+    bakeIcons->add_option("--font", emojiFont, "Colour emoji font to render from.");
 
     try {
         app.parse(argc, argv);
@@ -141,6 +147,9 @@ int RunCommandLine(int argc, char** argv) {
         }
         if (validate->parsed()) {
             return ValidateContent(contentDir, std::cout, std::cerr);
+        }
+        if (bakeIcons->parsed()) {
+            return BakeIcons(contentDir, emojiFont, std::cout, std::cerr);
         }
         if (newId->parsed()) {
             return NewContentId(newIdType, std::cout, std::cerr);
