@@ -115,6 +115,16 @@ std::unique_ptr<Engine::IAudioDevice> OpenAlAudioDevice::OpenOrSilent(Engine::Lo
     return std::make_unique<Engine::HeadlessAudioDevice>("silent");
 }
 
+double OpenAlAudioDevice::MixerClockSeconds() const {
+    ALCdevice* device = Device(device_);
+    if (!alcIsExtensionPresent(device, "ALC_SOFT_device_clock")) {
+        return -1;
+    }
+    ALCint64SOFT nanoseconds = 0;
+    alcGetInteger64vSOFT(device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+    return static_cast<double>(nanoseconds) * 1e-9;
+}
+
 OpenAlAudioDevice::OpenAlAudioDevice(void* device, void* context, std::string name, bool loopback)
     : device_(device), context_(context), name_(std::move(name)), loopback_(loopback) {
     alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
