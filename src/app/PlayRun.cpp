@@ -195,6 +195,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     auto previous = started;
     const double limit = options.seconds.value_or(offscreen ? 20.0 : 1e12);
     const double mixerStart = offscreen && mixer ? mixer->MixerClockSeconds() : -1.0;
+    if (options.logSales) {
+        out << fmt::format("sound: {}, mixer {:.4f} s at the first frame\n", sound ? sound->Name() : "muted",
+                           mixer ? mixer->MixerClockSeconds() : -1.0);
+    }
     while (played < limit || stats.frames == 0) {
         const Platform::Sdl::WindowEvents events = window->PollEvents();
         if (events.focusLost || events.minimized) {
