@@ -20,6 +20,7 @@ trap 'rm -rf "$work"' EXIT
 echo "== with no sound device the game says so once and plays on"
 ALSOFT_DRIVERS=no-such-driver "$bin" play --offscreen --seconds 2 --data-dir "$work/silent" >/dev/null 2>"$work/silent.err"
 [ "$(grep -c 'no sound device' "$work/silent.err")" -eq 1 ] || { cat "$work/silent.err"; exit 1; }
+! grep -E '^(AL|ALSA) lib' "$work/silent.err" || { echo "the sound libraries wrote to the log"; exit 1; }
 
 # Writes the mix of a run to $work/$1.wav and its sales to $work/$1.txt.
 mix_run() {

@@ -10,6 +10,9 @@
 #include <AL/alext.h>
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Larkspur::Platform::Al {
 namespace {
@@ -56,7 +59,27 @@ struct OpenAlAudioDevice::Voice {
 };
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string& error) {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    // Looking for a device, OpenAL Soft and the sound libraries under it (ALSA) write each backend
+    // they try and fail to standard error; the game says in its own log line what came of it.
+    ALCdevice* device = nullptr;
+    {
+        std::fflush(stderr);
+        const int kept = ::dup(STDERR_FILENO);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (kept >= 0 && nowhere >= 0) {
+            ::dup2(nowhere, STDERR_FILENO);
+        }
+        device = alcOpenDevice(nullptr);
+        if (kept >= 0 && nowhere >= 0) {
+            ::dup2(kept, STDERR_FILENO);
+        }
+        if (nowhere >= 0) {
+            ::close(nowhere);
+        }
+        if (kept >= 0) {
+            ::close(kept);
+        }
+    }
     if (!device) {
         error = "no sound device could be opened";
         return nullptr;
