@@ -5,7 +5,10 @@
 #include "app/PngFile.h"
 #include "app/StartReport.h"
 #include "engine/World.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "game/market/cashdesks/CashDesk.h"
+#include "platform/al/OpenAlAudioDevice.h"
 #include "platform/gl/GlRenderDevice.h"
 #include "platform/posix/SystemBootClock.h"
 #include "platform/posix/SystemWallClock.h"
@@ -57,6 +60,15 @@ struct FrameStats {
     std::uint64_t maxDrawCalls = 0;
     std::uint64_t triangles = 0;
 };
+
+// Holds an offscreen run to the mixer's clock: returns once the mixer has mixed `played` seconds
+// since `start`, or after half a second if the clock stands still.
+void WaitForMixer(const Platform::Al::OpenAlAudioDevice& mixer, double start, double played) {
+    const auto giveUp = Clock::now() + std::chrono::milliseconds(500);
+    while (mixer.MixerClockSeconds() - start < played && Clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 } // namespace
 
@@ -133,8 +145,16 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     platform.preferences = &preferences;
     platform.storage = environment.storage.get();
     platform.authoringMode = options.dev;
+    platform.display = window.get();
+    // Made before the World and so destroyed after it: the World's sources let go of their voices.
+    std::unique_ptr<Engine::IAudioDevice> sound;
     Engine::World world(platform);
     world.GetLog().SetCapture(false);
+    if (!options.mute) {
+        sound = Platform::Al::OpenAlAudioDevice::OpenOrSilent(world.GetLog());
+        world.GetSystem<Engine::AudioSystem>().SetDevice(sound.get());
+    }
+    const auto* mixer = dynamic_cast<const Platform::Al::OpenAlAudioDevice*>(sound.get());
     world.GetTime().SetTimeScale(options.timeScale);
     auto& renderer = world.GetSystem<Engine::RenderSystem>();
     renderer.SetDevice(&device);
@@ -143,6 +163,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         return 3;
     }
     ApplyDebugStartOptions(world, options.debug);
+    ApplyVolumeOptions(world, options.volumes);
     std::optional<Autoplayer> autoplayer;
     if (options.autoplay) {
         out << "Timeline:\n";
@@ -152,11 +173,32 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     FrameStats stats;
     double firstFrameSeconds = 0;
     double played = 0;
+    std::vector<Engine::Subscription> saleSubscriptions;
+    if (options.logSales) {
+        auto& audio = world.GetSystem<Engine::AudioSystem>();
+        for (Market::CashDesks::CashDesk* desk : world.FindObjectsOfType<Market::CashDesks::CashDesk>(true)) {
+            saleSubscriptions.push_back(desk->ServiceFinished.Subscribe(
+                [&out, &audio, &stats, &played, mixer](Market::CashDesks::CashDesk& sold, double) {
+                    const Engine::SceneObject* listener = audio.MainCamera();
+                    const float distance = listener ? glm::distance(listener->GetTransform().Position(),
+                                                                    sold.GetTransform().Position())
+                                                    : 0.0f;
+                    out << fmt::format("sale: frame {}, time {:.4f} s, mixer {:.4f} s, distance {:.2f}\n",
+                                       stats.frames + 1, played, mixer ? mixer->MixerClockSeconds() : -1.0,
+                                       distance);
+                }));
+        }
+    }
     bool paused = false;
     bool closed = false;
     const auto started = Clock::now();
     auto previous = started;
     const double limit = options.seconds.value_or(offscreen ? 20.0 : 1e12);
+    const double mixerStart = offscreen && mixer ? mixer->MixerClockSeconds() : -1.0;
+    if (options.logSales) {
+        out << fmt::format("sound: {}, mixer {:.4f} s at the first frame\n", sound ? sound->Name() : "muted",
+                           mixer ? mixer->MixerClockSeconds() : -1.0);
+    }
     while (played < limit || stats.frames == 0) {
         const Platform::Sdl::WindowEvents events = window->PollEvents();
         if (events.focusLost || events.minimized) {
@@ -191,6 +233,9 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             previous = Clock::now();
             continue;
+        }
+        if (mixerStart >= 0) {
+            WaitForMixer(*mixer, mixerStart, played);
         }
         const auto stepBegin = Clock::now();
         world.Step(frameTime);
@@ -232,8 +277,9 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         preferences.SetInt(WindowHeightKey, window->WindowSize().y);
         preferences.SetInt(WindowXKey, window->WindowPosition().x);
         preferences.SetInt(WindowYKey, window->WindowPosition().y);
-        preferences.Save();
     }
+    // The settings (the volumes among them) are kept for the next start.
+    preferences.Save();
 
     out << fmt::format("Larkspur Market ({} window, {}{})\n", window->VideoDriver(), device.RendererName(),
                        options.dev ? ", dev" : "");

@@ -65,6 +65,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     result->window_ = window;
     result->context_ = context;
     result->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    result->offscreen_ = options.offscreen || result->driver_ == "offscreen";
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &result->samples_);
     result->vsync_ = options.vsync && (SDL_GL_SetSwapInterval(1) == 0);
     if (!options.vsync) {
@@ -130,6 +131,29 @@ WindowEvents SdlWindow::PollEvents() {
 
 void SdlWindow::Swap() {
     SDL_GL_SwapWindow(window_);
+    if (vsync_ || offscreen_ || targetFrameRate_ <= 0) {
+        lastSwapTicks_ = SDL_GetPerformanceCounter();
+        return;
+    }
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const std::uint64_t frameTicks = frequency / static_cast<std::uint64_t>(targetFrameRate_);
+    const std::uint64_t due = lastSwapTicks_ + frameTicks;
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    if (lastSwapTicks_ != 0 && now < due) {
+        SDL_Delay(static_cast<Uint32>((due - now) * 1000 / frequency));
+        now = SDL_GetPerformanceCounter();
+    }
+    lastSwapTicks_ = now;
+}
+
+void SdlWindow::SetSleepTimeout(int timeout) {
+    sleepTimeout_ = timeout;
+    if (timeout == SleepTimeoutNever) {
+        SDL_DisableScreenSaver();
+    } else {
+        // SDL knows only on and off: any timeout leaves it to the system's own setting.
+        SDL_EnableScreenSaver();
+    }
 }
 
 glm::ivec2 SdlWindow::DrawableSize() const {

@@ -7,6 +7,8 @@
 // restore, size changes and the window keys (F11 full screen, F12 screenshot).
 #pragma once
 
+#include "engine/platform/IDeviceDisplay.h"
+
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -34,7 +36,7 @@ struct WindowEvents {
     bool screenshotKey = false;
 };
 
-class SdlWindow {
+class SdlWindow final : public Engine::IDeviceDisplay {
 public:
     // Null with error set when no window (or no context) could be made.
     static std::unique_ptr<SdlWindow> Open(const WindowOptions& options, std::string& error);
@@ -56,6 +58,14 @@ public:
     bool Vsync() const { return vsync_; }
     const std::string& VideoDriver() const { return driver_; }
 
+    // Without vsync, an on-screen window's Swap waits out the rest of the target frame time; the
+    // offscreen window draws as fast as it can whatever the target. The screen saver is off while
+    // the window is open until the sleep timeout asks for the system's own.
+    void SetTargetFrameRate(int framesPerSecond) override { targetFrameRate_ = framesPerSecond; }
+    int TargetFrameRate() const override { return targetFrameRate_; }
+    void SetSleepTimeout(int timeout) override;
+    int SleepTimeout() const override { return sleepTimeout_; }
+
 private:
     SdlWindow() = default;
 
@@ -65,6 +75,10 @@ private:
     int samples_ = 0;
     bool vsync_ = false;
     std::string driver_;
+    bool offscreen_ = false;
+    int targetFrameRate_ = 0;
+    int sleepTimeout_ = SleepTimeoutNever;
+    std::uint64_t lastSwapTicks_ = 0;
 };
 
 } // namespace Larkspur::Platform::Sdl
