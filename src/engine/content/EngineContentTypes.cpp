@@ -1,6 +1,7 @@
 // The engine's own authored components, which every TypeRegistry knows from its construction (as
 // it knows "SceneObject" and "Template"): a scene can always name them, and a game's registration
 // lists only the game's types. Each component describes its fields beside its type.
+#include "engine/animation/AnimationContentTypes.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshFloor.h"
@@ -22,6 +23,8 @@ void TypeRegistry::AddEngineTypes() {
     AddComponent<SphereCollider>("SphereCollider");
     // Rendering: meshes, materials, cameras, renderers and the light.
     RegisterRenderContentTypes(*this);
+    // Animation: state machines and the animators that run them.
+    RegisterAnimationContentTypes(*this);
 }
 
 } // namespace Engine::Content
