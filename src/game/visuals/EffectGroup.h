@@ -1,9 +1,11 @@
 // EffectGroup: an effect, a sound and an event to fire together, held by a component as an authored
 // field (the customer's product-picked effect):
 //
-//   "onProductPicked": {"effectsParent": "Model/Bone", "prefab": "templates/effects/product-pop.json",
-//                       "spawnAsChild": true, "onInvoke": [{"target": "Model/Product:ScalePunch",
-//                                                         "action": "Play()"}]}
+//   "onProductPicked": {"effectsParent": "Model/Bone", "onInvoke": [
+//       {"target": "Model/Held/Basket/Product:ScalePunch", "action": "Play()"}]}
+//
+// (a "prefab" template, with "spawnAsChild", makes a copy per invocation: for rare effects only, as
+// every copy costs its allocations).
 //
 // Invoke: (1) a copy of prefab, when set, at the position and rotation of effectsParent (the origin
 // and no rotation without one), as its child when spawnAsChild is set, else at the top of the

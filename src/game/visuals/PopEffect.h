@@ -1,10 +1,15 @@
-// PopEffect: a one-shot burst spawned by an effect group (the puff over a customer's hands when it
-// picks a product): on its first frame its object grows from startScale to its authored scale with
-// an overshoot, then shrinks away and is destroyed, lifetime seconds in all.
+// PopEffect: a short burst (the sparks over a customer's hands when it picks a product), kept
+// inactive on its object and played by an authored call ("Play()"): the object appears at
+// startScale of its size, grows past it with an overshoot while it rises, then shrinks away and
+// goes inactive again, lifetime seconds in all. Playing again restarts it from its rest placement
+// (its local placement when first played). It animates itself while it is active and costs
+// nothing otherwise: no tween, nothing made or destroyed per burst.
 #pragma once
 
 #include "engine/content/TypeDescriptionFwd.h"
 #include "engine/scene/Component.h"
+
+#include <glm/glm.hpp>
 
 namespace Larkspur::Visuals {
 
@@ -18,8 +23,20 @@ public:
     // Metres the burst rises over its life.
     float rise = 0.25f;
 
+    void Play();
+    bool IsPlaying() const { return playing; }
+
 protected:
-    void Start() override;
+    void Update() override;
+
+private:
+    void Pose();
+
+    bool captured = false;
+    bool playing = false;
+    float elapsed = 0.0f;
+    glm::vec3 restPosition{0.0f};
+    glm::vec3 restScale{1.0f};
 };
 
 } // namespace Larkspur::Visuals

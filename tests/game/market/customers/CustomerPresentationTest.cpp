@@ -259,14 +259,8 @@ struct ShippedCustomer {
     }
     // The product visuals wherever the bone attachment put them.
     SceneObject& ProductVisuals() { return *object->GetComponent<CustomerEffects>()->productVisuals.Get(); }
-    int SparkBursts() {
-        int count = 0;
-        Engine::Transform& bone = Part("Model/Bone").GetTransform();
-        for (std::size_t i = 0; i < bone.ChildCount(); ++i) {
-            count += bone.GetChild(i).GetSceneObject().Name() == "Product pop" ? 1 : 0;
-        }
-        return count;
-    }
+    // The burst of sparks over the hands, played when a product is picked.
+    bool Sparking() { return Part("Model/Bone/Held/Sparks").ActiveSelf(); }
 };
 
 TEST(CustomerPresentation, AShopperWalksWithItsBasketPicksAndCarriesItsProduct) {
@@ -312,7 +306,7 @@ TEST(CustomerPresentation, AShopperWalksWithItsBasketPicksAndCarriesItsProduct) 
                 animator.GetCurrentStateInfo(kBody).IsName("SelectProduct"));
     EXPECT_TRUE(animator.GetCurrentStateInfo(kHands).IsName("HoldBasket"));
     EXPECT_FALSE(productVisuals.ActiveSelf());
-    EXPECT_EQ(shopper.SparkBursts(), 0);
+    EXPECT_FALSE(shopper.Sparking());
 
     // The product is picked: it shows in the basket in its colour, pops, and sparks burst over the
     // hands; the body goes back to walking.
@@ -325,13 +319,13 @@ TEST(CustomerPresentation, AShopperWalksWithItsBasketPicksAndCarriesItsProduct) 
     EXPECT_TRUE(productVisuals.ActiveInHierarchy());
     const glm::vec4 tint = productVisuals.GetComponent<Engine::MeshRenderer>()->Tint();
     EXPECT_TRUE(glm::all(glm::epsilonEqual(glm::vec3(tint), product->Color(), 1e-6f)));
-    EXPECT_EQ(shopper.SparkBursts(), 1);
+    EXPECT_TRUE(shopper.Sparking());
     EXPECT_TRUE(animator.GetNextStateInfo(kBody).IsName("Walk"));
     shopper.market.Step(6);
     EXPECT_GT(glm::length(productVisuals.GetTransform().LocalScale() - restScale), 0.01f) << "popping";
     shopper.market.Step(kFramesPerSecond);
     EXPECT_TRUE(glm::all(glm::epsilonEqual(productVisuals.GetTransform().LocalScale(), restScale, 1e-5f)));
-    EXPECT_EQ(shopper.SparkBursts(), 0) << "the burst is gone";
+    EXPECT_FALSE(shopper.Sparking()) << "the burst is over";
     EXPECT_TRUE(productVisuals.ActiveSelf()) << "carried to the desk";
     EXPECT_EQ(shopper.market.Log().Count(Engine::LogLevel::Warning), 0u);
 }
@@ -356,7 +350,7 @@ TEST(CustomerPresentation, AnEaterGetsItsFoodInTheProductsColourOnlyWhenItPays) 
     const glm::vec4 food =
         eater.Part("Model/Bone/Held/FullPlate/Food").GetComponent<Engine::MeshRenderer>()->Tint();
     EXPECT_TRUE(glm::all(glm::epsilonEqual(glm::vec3(food), customer.Product().Value()->Color(), 1e-6f)));
-    EXPECT_EQ(eater.SparkBursts(), 1);
+    EXPECT_TRUE(eater.Sparking());
     // The basket's good is never seen by a customer without a basket.
     EXPECT_FALSE(eater.ProductVisuals().ActiveInHierarchy());
 

@@ -11,7 +11,11 @@ void CustomerAnimationController::Describe(Engine::Content::TypeDescription<Cust
 }
 
 void CustomerAnimationController::Awake() {
-    GetAnimator();
+    // Asking for the layers builds the animator's tables now, in the frame the customer is made,
+    // rather than in its first frame of walking.
+    if (Engine::Animator* live = GetAnimator()) {
+        static_cast<void>(live->LayerCount());
+    }
 }
 
 Engine::Animator* CustomerAnimationController::GetAnimator() {

@@ -3,8 +3,8 @@
 // subscribes included, none ignored) it shows the product visuals and fires onProductPicked.
 //
 // The customer defaults to the one on the same object. The visuals are usually tinted by a
-// HeldProductLook beside them; the effect group usually pops them (a ScalePunch) and spawns a burst
-// over the hands.
+// HeldProductLook beside them; the effect group usually pops them (a ScalePunch) and plays a burst
+// of sparks over the hands (a PopEffect).
 #pragma once
 
 #include "engine/content/TypeDescriptionFwd.h"
