@@ -15,6 +15,9 @@
 #include "game/market/customers/presentation/AttachToRootBone.h"
 #include "game/market/customers/presentation/CustomerAnimationController.h"
 #include "game/market/customers/presentation/CustomerEffects.h"
+#include "game/market/products/Product.h"
+#include "game/market/products/ProductData.h"
+#include "game/visuals/EffectGroup.h"
 #include "game/visuals/ScalePunch.h"
 
 #include <glm/gtc/epsilon.hpp>
@@ -297,6 +300,9 @@ TEST(CustomerPresentation, AShopperWalksWithItsBasketPicksAndCarriesItsProduct) 
                   20 * kFramesPerSecond),
               0);
     EXPECT_GT(fastest, 0.5f) << "the walk blend follows the agent";
+    // Both hands are forward on the basket (their rest is at the sides, 0.1 m forward).
+    EXPECT_GT(shopper.Part("Model/Left hand").GetTransform().LocalPosition().z, 0.25f);
+    EXPECT_GT(shopper.Part("Model/Right hand").GetTransform().LocalPosition().z, 0.25f);
     EXPECT_GT(highest, 0.04f) << "the body bobs on its steps";
     EXPECT_GT(mostTilt, 3.0f) << "and sways";
     EXPECT_TRUE(held.ActiveInHierarchy());
@@ -360,12 +366,122 @@ TEST(CustomerPresentation, AnEaterGetsItsFoodInTheProductsColourOnlyWhenItPays) 
               0);
     eater.market.Step(15);
     EXPECT_TRUE(animator.GetCurrentStateInfo(kBody).IsName("Eat"));
+    // The right hand goes up to the mouth and back once per loop; the left one keeps the plate.
+    Engine::Transform& right = eater.Part("Model/Right hand").GetTransform();
+    Engine::Transform& left = eater.Part("Model/Left hand").GetTransform();
+    float highest = 0.0f;
+    float lowest = 10.0f;
+    for (int frame = 0; frame < 90; ++frame) {
+        eater.market.Step();
+        highest = std::max(highest, right.LocalPosition().y);
+        lowest = std::min(lowest, right.LocalPosition().y);
+    }
+    EXPECT_GT(highest, 1.05f) << "at the mouth";
+    EXPECT_LT(lowest, 0.95f) << "back at the plate";
+    EXPECT_LT(left.LocalPosition().y, 0.9f);
     ASSERT_GT(eater.market.StepUntil([&] { return eater.Part("Model/Bone/Held/EmptyPlate").ActiveSelf(); },
                                      20 * kFramesPerSecond),
               0);
     EXPECT_FALSE(eater.Part("Model/Bone/Held/FullPlate").ActiveSelf());
     EXPECT_TRUE(animator.GetCurrentStateInfo(kHands).IsName("HoldPlate"));
     EXPECT_EQ(eater.market.Log().Count(Engine::LogLevel::Warning), 0u);
+}
+
+// A customer object made in code with its effects, activated only once the effects are set up (so
+// they are created with a product or without one).
+struct EffectsRig {
+    Engine::World world;
+    SceneObject* object = nullptr;
+    SceneObject* visuals = nullptr;
+    Customer* customer = nullptr;
+    CustomerEffects* effects = nullptr;
+    int fired = 0;
+    Products::Product apples{MakeProductData({0.9f, 0.3f, 0.3f})};
+    Products::Product carrots{MakeProductData({0.9f, 0.6f, 0.3f})};
+
+    static std::shared_ptr<Products::ProductData> MakeProductData(const glm::vec3& color) {
+        auto data = std::make_shared<Products::ProductData>();
+        data->color = color;
+        return data;
+    }
+
+    explicit EffectsRig(bool withProduct) {
+        world.GetLog().SetEcho(false);
+        object = &world.CreateObject("Customer");
+        object->SetActive(false);
+        visuals = &world.CreateObject("Product", object);
+        customer = &object->AddComponent<Customer>();
+        effects = &object->AddComponent<CustomerEffects>();
+        effects->productVisuals = visuals;
+        effects->onProductPicked.onInvoke.Add("Counter", "Count()", [this] { ++fired; });
+        if (withProduct) {
+            customer->SetProduct(&apples);
+        }
+        object->SetActive(true);
+    }
+};
+
+TEST(CustomerEffects, ShowTheProductAndFireOnEveryProductNeverOnNone) {
+    EffectsRig rig(false);
+    EXPECT_FALSE(rig.visuals->ActiveSelf()) << "hidden when created";
+    EXPECT_EQ(rig.fired, 0);
+    rig.customer->SetProduct(&rig.apples);
+    EXPECT_TRUE(rig.visuals->ActiveSelf());
+    EXPECT_EQ(rig.fired, 1);
+    rig.customer->SetProduct(&rig.carrots);
+    EXPECT_EQ(rig.fired, 2);
+    rig.customer->SetProduct(nullptr);
+    EXPECT_EQ(rig.fired, 2) << "none does nothing";
+    EXPECT_TRUE(rig.visuals->ActiveSelf()) << "and hides nothing";
+}
+
+TEST(CustomerEffects, AProductPresentWhenCreatedIsShownAtOnce) {
+    EffectsRig rig(true);
+    EXPECT_TRUE(rig.visuals->ActiveSelf());
+    EXPECT_EQ(rig.fired, 1);
+}
+
+TEST(EffectGroup, SpawnsItsPrefabAtItsParentAndRaisesItsEvent) {
+    struct Case {
+        bool prefab;
+        bool spawnAsChild;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, true}, Case{true, false}}) {
+        SCOPED_TRACE(testing::Message() << "prefab " << c.prefab << ", as child " << c.spawnAsChild);
+        Engine::World world;
+        world.GetLog().SetEcho(false);
+        SceneObject& parent = world.CreateObject("Hands");
+        parent.GetTransform().SetPositionAndRotation({2, 1, 3}, Engine::Transform::EulerToQuat({0, 90, 0}));
+        Visuals::EffectGroup group;
+        int raised = 0;
+        group.onInvoke.Add("Counter", "Count()", [&] { ++raised; });
+        group.effectsParent = &parent;
+        group.spawnAsChild = c.spawnAsChild;
+        if (c.prefab) {
+            group.prefab = Shipped().Database().FindTemplate("templates/shelf.json");
+            ASSERT_TRUE(group.prefab);
+        }
+        SceneObject* spawned = group.Invoke(world);
+        EXPECT_EQ(raised, 1);
+        if (!c.prefab) {
+            EXPECT_EQ(spawned, nullptr);
+            EXPECT_EQ(parent.GetTransform().ChildCount(), 0u);
+            continue;
+        }
+        ASSERT_NE(spawned, nullptr);
+        EXPECT_EQ(spawned->Parent(), c.spawnAsChild ? &parent : nullptr);
+        EXPECT_TRUE(
+            glm::all(glm::epsilonEqual(spawned->GetTransform().Position(), glm::vec3(2, 1, 3), 1e-5f)));
+        EXPECT_GT(glm::dot(spawned->GetTransform().Forward(), parent.GetTransform().Forward()), 0.999f);
+    }
+}
+
+TEST(EffectGroup, WithNothingSetDoesNothing) {
+    Engine::World world;
+    world.GetLog().SetEcho(false);
+    const Visuals::EffectGroup group;
+    EXPECT_EQ(group.Invoke(world), nullptr);
+    EXPECT_EQ(world.GetLog().Count(Engine::LogLevel::Warning), 0u);
 }
 
 } // namespace
