@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 #include <cstdlib>
 
@@ -129,6 +130,10 @@ WindowEvents SdlWindow::PollEvents() {
 }
 
 void SdlWindow::Swap() {
+    // The offscreen driver's surface is an EGL pbuffer, whose swap does nothing at all: without this
+    // flush Mesa's software renderer keeps binning every frame's draws into one scene that is never
+    // rasterised, holding its memory (about 0.75 MB a frame) until something reads the pixels.
+    glFlush();
     SDL_GL_SwapWindow(window_);
 }
 
