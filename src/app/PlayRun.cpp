@@ -5,7 +5,11 @@
 #include "app/PngFile.h"
 #include "app/StartReport.h"
 #include "engine/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "game/camera/RailCameraController.h"
+#include "game/market/MarketSection.h"
 #include "platform/gl/GlRenderDevice.h"
 #include "platform/posix/SystemBootClock.h"
 #include "platform/posix/SystemWallClock.h"
@@ -28,6 +32,8 @@ constexpr const char* WindowWidthKey = "Larkspur_Window_Width";
 constexpr const char* WindowHeightKey = "Larkspur_Window_Height";
 constexpr const char* WindowXKey = "Larkspur_Window_X";
 constexpr const char* WindowYKey = "Larkspur_Window_Y";
+// How fast the arrow keys (or A and D) move the camera along its rail, world units per second.
+constexpr float KeyScrollSpeed = 12.0f;
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -47,6 +53,42 @@ bool SaveScreenshot(const Platform::Gl::GlRenderDevice& device, const std::files
     int width = 0;
     int height = 0;
     return device.ReadPixels(pixels, width, height) && WritePng(file, pixels, width, height);
+}
+
+CameraControl::RailCameraController* FindRailCamera(const Engine::World& world) {
+    Engine::Camera* camera = Engine::Camera::Main(world);
+    return camera ? camera->GetSceneObject().GetComponent<CameraControl::RailCameraController>() : nullptr;
+}
+
+// Puts the rail camera in front of the named section: on the rail when it reaches that far, held
+// past its end otherwise (a locked section). False, with a message, for an unknown name.
+bool ViewSection(Engine::World& world, const std::string& name, std::ostream& err) {
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+    Engine::SceneObject* object = plain ? world.FindObject("Market/" + name) : nullptr;
+    if (!object || !object->GetComponentInChildren<Market::MarketSection>(true)) {
+        err << "larkspur: --view-section: no market section '" << name
+            << "' (the sections: greengrocer, bakery, electronics, foodcourt)\n";
+        return false;
+    }
+    CameraControl::RailCameraController* rail = FindRailCamera(world);
+    if (!rail || !rail->railStart || !rail->railEnd) {
+        err << "larkspur: --view-section: the scene's camera has no rail\n";
+        return false;
+    }
+    // Along the rail; a rail of no length yet (one section open) runs along the screen's right.
+    const glm::vec3 start = rail->railStart->GetTransform().Position();
+    const glm::vec3 along = rail->railEnd->GetTransform().Position() - start;
+    const float length = glm::length(along);
+    const glm::vec3 direction = length > 1e-4f ? along / length : rail->GetTransform().Right();
+    const float target = glm::dot(object->GetTransform().Position() - start, direction);
+    if (target >= 0 && target <= length) {
+        rail->ScrollAlong(target - rail->RailPosition());
+    } else {
+        rail->HoldAt(start + direction * target);
+    }
+    return true;
 }
 
 struct FrameStats {
@@ -143,6 +185,15 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         return 3;
     }
     ApplyDebugStartOptions(world, options.debug);
+    auto& input = world.GetSystem<Engine::InputSystem>();
+    input.SetScreenSize(device.DrawableSize().x, device.DrawableSize().y);
+    if (options.viewSection) {
+        // One still frame first: the rail's far end follows the unlocked sections from then on.
+        world.Step(0.0f);
+        if (!ViewSection(world, *options.viewSection, err)) {
+            return 2;
+        }
+    }
     std::optional<Autoplayer> autoplayer;
     if (options.autoplay) {
         out << "Timeline:\n";
@@ -158,7 +209,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     auto previous = started;
     const double limit = options.seconds.value_or(offscreen ? 20.0 : 1e12);
     while (played < limit || stats.frames == 0) {
-        const Platform::Sdl::WindowEvents events = window->PollEvents();
+        const Platform::Sdl::WindowEvents events = window->PollEvents(&input);
         if (events.focusLost || events.minimized) {
             world.PostApplicationFocus(false);
             if (!paused) {
@@ -191,6 +242,15 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             previous = Clock::now();
             continue;
+        }
+        if (CameraControl::RailCameraController* rail = FindRailCamera(world)) {
+            if (events.homeKey) {
+                rail->JumpToStart();
+            } else if (events.endKey) {
+                rail->JumpToEnd();
+            } else if (events.scrollKeys != 0) {
+                rail->ScrollAlong(static_cast<float>(events.scrollKeys) * KeyScrollSpeed * frameTime);
+            }
         }
         const auto stepBegin = Clock::now();
         world.Step(frameTime);
@@ -253,6 +313,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         out << fmt::format("  surface:   {}x{} pixels, {}x multisampling, vsync {}\n", size.x, size.y,
                            window->Samples(), window->Vsync() ? "on" : "off");
         out << fmt::format("  start:     first frame {:.0f} ms after launch\n", 1000.0 * firstFrameSeconds);
+        if (const CameraControl::RailCameraController* rail = FindRailCamera(world)) {
+            out << fmt::format("  camera:    {:.2f} m along the rail of {:.2f} m\n", rail->RailPosition(),
+                               rail->RailLength());
+        }
     }
     out << fmt::format("  save file: {}\n", (environment.dataFolder / "Larkspur.dat").string());
     return 0;

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <string>
 
 namespace Larkspur::App {
 
@@ -28,6 +29,8 @@ struct PlayOptions {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> contentDir;
     DebugStartOptions debug;
+    // The object name of a market section under "Market" that the camera shows from the first frame.
+    std::optional<std::string> viewSection;
     bool stats = false;
 };
 

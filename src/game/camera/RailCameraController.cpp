@@ -85,12 +85,59 @@ void RailCameraController::SnapToLine(bool elastic) {
     transform.SetPosition(VectorMath::GetNearestPointOnLine(a, b, transform.Position()));
 }
 
+void RailCameraController::ScrollAlong(float distance) {
+    if (isDragging || !HasRail()) {
+        return;
+    }
+    velocity = glm::vec3(0);
+    held = false;
+    const float along = std::clamp(RailPosition() + distance, 0.0f, RailLength());
+    Engine::Transform& transform = GetTransform();
+    transform.SetPosition(railStart->GetTransform().Position() + Direction() * along);
+}
+
+void RailCameraController::HoldAt(const glm::vec3& position) {
+    if (isDragging || !HasRail()) {
+        return;
+    }
+    velocity = glm::vec3(0);
+    held = true;
+    GetTransform().SetPosition(position);
+}
+
+void RailCameraController::JumpToStart() {
+    ScrollAlong(-RailPosition());
+}
+
+void RailCameraController::JumpToEnd() {
+    ScrollAlong(RailLength() - RailPosition());
+}
+
+float RailCameraController::RailPosition() const {
+    if (!railStart || !railEnd) {
+        return 0.0f;
+    }
+    return glm::dot(GetTransform().Position() - railStart->GetTransform().Position(), Direction());
+}
+
+float RailCameraController::RailLength() const {
+    if (!railStart || !railEnd) {
+        return 0.0f;
+    }
+    return glm::distance(railStart->GetTransform().Position(), railEnd->GetTransform().Position());
+}
+
 void RailCameraController::OnPointerDown(const glm::vec2&, int pointerId) {
     if (pointerId != 0) {
         return;
     }
     velocity = glm::vec3(0);
     isDragging = true;
+    if (held) {
+        // Back from a view past the ends: to the nearest elastic point, so it springs onto the rail.
+        held = false;
+        SnapToLine(true);
+    }
     accumulatedDrag = 0;
 }
 
@@ -123,7 +170,7 @@ void RailCameraController::OnDrag(const glm::vec2& previousPosition, const glm::
 }
 
 void RailCameraController::LateUpdate() {
-    if (isDragging || !HasRail()) {
+    if (isDragging || held || !HasRail()) {
         return;
     }
     const float deltaTime = GetWorld().GetTime().DeltaTime();

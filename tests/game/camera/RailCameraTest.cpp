@@ -147,6 +147,56 @@ TEST_F(RailCameraTest, ReleasedItCoastsLosingItsDampingEachFrameAndStopsAtAnEnd)
     EXPECT_EQ(X(), 10) << "coasting stops at the end without entering the elastic zone";
 }
 
+TEST_F(RailCameraTest, KeyboardMovesStayOnTheRailStopCoastingAndWaitForADrag) {
+    camera = &AddCamera({2, 0, 0});
+    EXPECT_FLOAT_EQ(camera->RailLength(), 10);
+    camera->ScrollAlong(3.5f);
+    EXPECT_FLOAT_EQ(X(), 5.5f);
+    EXPECT_FLOAT_EQ(camera->RailPosition(), 5.5f);
+    camera->ScrollAlong(20);
+    EXPECT_FLOAT_EQ(X(), 10) << "held at the far end, not in the elastic zone";
+    camera->ScrollAlong(-30);
+    EXPECT_FLOAT_EQ(X(), 0);
+    camera->JumpToEnd();
+    EXPECT_FLOAT_EQ(X(), 10);
+    camera->JumpToStart();
+    EXPECT_FLOAT_EQ(X(), 0);
+
+    Press(500);
+    DragBy(-300);
+    camera->JumpToEnd();
+    EXPECT_FLOAT_EQ(X(), 3) << "the finger keeps the camera";
+    Release();
+    EXPECT_GT(camera->Velocity().x, 0);
+    camera->ScrollAlong(1);
+    EXPECT_EQ(camera->Velocity(), glm::vec3(0));
+    const float stopped = X();
+    Step(10);
+    EXPECT_FLOAT_EQ(X(), stopped) << "no coasting after a keyboard move";
+
+    railEnd->GetTransform().SetPosition({4, 0, 0});
+    camera->JumpToEnd();
+    EXPECT_FLOAT_EQ(X(), 4) << "the end as it is now";
+}
+
+TEST_F(RailCameraTest, AHeldCameraStaysPastTheEndUntilTheNextDragOrKey) {
+    camera = &AddCamera({2, 0, 0});
+    camera->HoldAt({25, 0, 0});
+    Step(60);
+    EXPECT_FLOAT_EQ(X(), 25) << "no spring back while held";
+    EXPECT_TRUE(camera->IsHeld());
+    Press(500);
+    EXPECT_FALSE(camera->IsHeld());
+    Release();
+    Step(300);
+    EXPECT_NEAR(X(), 10, 1e-3f) << "released, it goes back onto the rail";
+
+    camera->HoldAt({-8, 0, 0});
+    camera->ScrollAlong(1);
+    EXPECT_FALSE(camera->IsHeld());
+    EXPECT_FLOAT_EQ(X(), 0) << "a key move is held within the ends";
+}
+
 TEST_F(RailCameraTest, AtTimeScaleZeroNothingMoves) {
     camera = &AddCamera({2, 0, 0});
     world().GetTime().SetTimeScale(0);
