@@ -98,6 +98,12 @@ struct FrameStats {
     std::uint64_t drawCalls = 0;
     std::uint64_t maxDrawCalls = 0;
     std::uint64_t triangles = 0;
+    // Metres the camera moved along its rail: under a finger, by keys, and on its own (coasting
+    // or springing back); and how far past an end it went at most.
+    float railDragged = 0;
+    float railKeyed = 0;
+    float railCoasted = 0;
+    float railPastEnd = 0;
 };
 
 } // namespace
@@ -243,7 +249,9 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             previous = Clock::now();
             continue;
         }
-        if (CameraControl::RailCameraController* rail = FindRailCamera(world)) {
+        CameraControl::RailCameraController* rail = FindRailCamera(world);
+        const float railBefore = rail ? rail->RailPosition() : 0.0f;
+        if (rail) {
             if (events.homeKey) {
                 rail->JumpToStart();
             } else if (events.endKey) {
@@ -251,7 +259,9 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             } else if (events.scrollKeys != 0) {
                 rail->ScrollAlong(static_cast<float>(events.scrollKeys) * KeyScrollSpeed * frameTime);
             }
+            stats.railKeyed += std::abs(rail->RailPosition() - railBefore);
         }
+        const float railKeyedTo = rail ? rail->RailPosition() : 0.0f;
         const auto stepBegin = Clock::now();
         world.Step(frameTime);
         const double stepSeconds = Seconds(Clock::now() - stepBegin);
@@ -260,6 +270,11 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         }
         played += frameTime;
         ++stats.frames;
+        if (rail && rail == FindRailCamera(world)) {
+            const float at = rail->RailPosition();
+            (rail->IsDragging() ? stats.railDragged : stats.railCoasted) += std::abs(at - railKeyedTo);
+            stats.railPastEnd = std::max({stats.railPastEnd, -at, at - rail->RailLength()});
+        }
         const Engine::DrawList& list = renderer.LastDrawList();
         stats.renderSeconds += renderer.LastSubmitSeconds();
         stats.simulationSeconds += std::max(0.0, stepSeconds - renderer.LastSubmitSeconds());
@@ -314,8 +329,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                            window->Samples(), window->Vsync() ? "on" : "off");
         out << fmt::format("  start:     first frame {:.0f} ms after launch\n", 1000.0 * firstFrameSeconds);
         if (const CameraControl::RailCameraController* rail = FindRailCamera(world)) {
-            out << fmt::format("  camera:    {:.2f} m along the rail of {:.2f} m\n", rail->RailPosition(),
-                               rail->RailLength());
+            out << fmt::format("  camera:    {:.2f} m along the rail of {:.2f} m; moved {:.2f} m dragged, "
+                               "{:.2f} m by keys, {:.2f} m on its own; at most {:.2f} m past an end\n",
+                               rail->RailPosition(), rail->RailLength(), stats.railDragged, stats.railKeyed,
+                               stats.railCoasted, stats.railPastEnd);
         }
     }
     out << fmt::format("  save file: {}\n", (environment.dataFolder / "Larkspur.dat").string());
