@@ -30,6 +30,10 @@ TEST(ReferenceImageTest, MarketScenesLookAsTheirReferences) {
     const Scene scenes[] = {
         {"new-game", ""},
         {"full-market", "--add-levels 16 --unlock-sections --add-money 100000"},
+        // The bakery of a new game: locked, seen past the rail's end.
+        {"locked-section", "--view-section bakery"},
+        // The food court open, its lamps over the tables, customers coming in to pay and eat.
+        {"food-court", "--add-levels 16 --unlock-sections --add-money 100000 --view-section foodcourt"},
     };
     const fs::path folder = fs::temp_directory_path() / ("larkspur-render-" + std::to_string(::getpid()));
     const bool update = std::getenv("LARKSPUR_UPDATE_REFERENCES") != nullptr;
