@@ -95,6 +95,7 @@ struct FrameStats {
     std::int64_t frames = 0;
     double simulationSeconds = 0;
     double renderSeconds = 0;
+    double buildSeconds = 0;
     std::uint64_t drawCalls = 0;
     std::uint64_t maxDrawCalls = 0;
     std::uint64_t triangles = 0;
@@ -277,6 +278,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         }
         const Engine::DrawList& list = renderer.LastDrawList();
         stats.renderSeconds += renderer.LastSubmitSeconds();
+        stats.buildSeconds += renderer.LastBuildSeconds();
         stats.simulationSeconds += std::max(0.0, stepSeconds - renderer.LastSubmitSeconds());
         stats.drawCalls += list.DrawCalls();
         stats.maxDrawCalls = std::max<std::uint64_t>(stats.maxDrawCalls, list.DrawCalls());
@@ -319,8 +321,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         const glm::ivec2 size = device.DrawableSize();
         out << fmt::format("  frames:    {} in {:.2f} s of wall time, {:.1f} per second\n", stats.frames,
                            wallSeconds, frames / std::max(wallSeconds, 1e-9));
-        out << fmt::format("  cpu:       {:.3f} ms simulation, {:.3f} ms render submission per frame\n",
-                           1000.0 * stats.simulationSeconds / frames, 1000.0 * stats.renderSeconds / frames);
+        out << fmt::format("  cpu:       {:.3f} ms simulation, {:.3f} ms render submission per frame "
+                           "({:.3f} ms building the draw list, the rest in the GL driver)\n",
+                           1000.0 * stats.simulationSeconds / frames, 1000.0 * stats.renderSeconds / frames,
+                           1000.0 * stats.buildSeconds / frames);
         out << fmt::format(
             "  draws:     {:.1f} draw calls per frame (at most {}), {:.0f} triangles per frame\n",
             static_cast<double>(stats.drawCalls) / frames, stats.maxDrawCalls,
