@@ -77,16 +77,21 @@ bool ViewSection(Engine::World& world, const std::string& name, std::ostream& er
         err << "larkspur: --view-section: the scene's camera has no rail\n";
         return false;
     }
-    // Along the rail; a rail of no length yet (one section open) runs along the screen's right.
+    // The section is in view when the camera's forward meets the floor at it, which lies ahead of
+    // the camera (and to one side, for a turned camera): the camera goes to the section less that.
+    const Engine::Transform& camera = rail->GetTransform();
+    const glm::vec3 forward = camera.Forward();
+    const glm::vec3 ahead = forward.y < -1e-3f ? forward * (-camera.Position().y / forward.y) : glm::vec3(0);
+    const glm::vec3 wanted = object->GetTransform().Position() - ahead;
     const glm::vec3 start = rail->railStart->GetTransform().Position();
     const glm::vec3 along = rail->railEnd->GetTransform().Position() - start;
     const float length = glm::length(along);
-    const glm::vec3 direction = length > 1e-4f ? along / length : rail->GetTransform().Right();
-    const float target = glm::dot(object->GetTransform().Position() - start, direction);
-    if (target >= 0 && target <= length) {
+    const float target = length > 1e-4f ? glm::dot(wanted - start, along / length) : 0.0f;
+    if (length > 1e-4f && target >= 0 && target <= length) {
         rail->ScrollAlong(target - rail->RailPosition());
-    } else {
-        rail->HoldAt(start + direction * target);
+    } else if (glm::distance(wanted, start) > 0.01f) {
+        // Past the rail's reach (a locked section): held there, at the camera's height.
+        rail->HoldAt({wanted.x, camera.Position().y, wanted.z});
     }
     return true;
 }

@@ -100,6 +100,33 @@ TEST_F(RailCameraTest, TheSceneFollowsTheFinger) {
     EXPECT_FLOAT_EQ(X(), 1.5f) << "pixels of a half-size screen count double";
 }
 
+TEST_F(RailCameraTest, ACameraTurnedAboutTheVerticalDragsAlongItsOwnScreenAxes) {
+    struct TurnCase {
+        const char* name;
+        glm::vec3 degrees;
+        glm::vec2 drag; // pixels
+        float expectedX;
+    };
+    const TurnCase cases[] = {
+        {"looking down, not turned", {50, 0, 0}, {-100, 0}, 3},
+        {"turned a quarter: screen up is world +x", {50, 90, 0}, {0, -100}, 3},
+        {"turned a quarter: screen right runs across the rail", {50, 90, 0}, {-300, 0}, 2},
+        {"turned 30 degrees: a diagonal rail on screen", {50, 30, 0}, {-100, 0}, 2 + std::cos(0.5236f)},
+    };
+    for (const TurnCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera = &AddCamera({2, 0, 0});
+        camera->GetTransform().SetEulerAngles(c.degrees);
+        Press(500);
+        input().PostMouseMove(input().MousePosition() + c.drag);
+        Step();
+        EXPECT_NEAR(X(), c.expectedX, 1e-4f);
+        Release();
+        world().Destroy(camera->GetSceneObject());
+        Step();
+    }
+}
+
 struct EndCase {
     const char* name;
     float startX;
