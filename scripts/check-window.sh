@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game in a real X window (Xvfb): a mouse drag sent with xdotool moves the camera along its rail,
-# released it coasts, dragged past the rail's start it springs back; minimising saves, and closing
-# the window saves and exits 0. The camera figures come from the run's --stats line.
+# released it coasts, dragged past the rail's start it springs back; F12 writes a screenshot;
+# minimising saves, and closing the window saves and exits 0. The camera figures come from the run's --stats line.
 #   bash scripts/check-window.sh [path/to/larkspur]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -80,6 +80,11 @@ xdotool key --window "$window" Home
 sleep 0.3
 drag "$window" 100 400 500
 sleep 1.5
+
+echo "== F12 writes a screenshot into the data folder"
+xdotool key --window "$window" F12
+sleep 0.5
+ls "$work/data"/screenshot-*.png >/dev/null 2>&1 || fail "no screenshot after F12"
 
 echo "== minimising saves"
 before=$(saved_at)
