@@ -24,7 +24,7 @@ saved_at() { date -r "$work/data/Larkspur.dat" +%s%N 2>/dev/null || echo 0; }
 
 # Sends the window manager's close request (WM_DELETE_WINDOW), as a title bar's close button does.
 close_window() {
-    python3 - "$1" <<'EOF'
+    /usr/bin/python3 - "$1" <<'EOF'
 import ctypes, sys
 x = ctypes.cdll.LoadLibrary("libX11.so.6")
 x.XOpenDisplay.restype = ctypes.c_void_p
