@@ -2,7 +2,8 @@
 // a crowd grown over 40 s of play): building the frame's draw list from the main camera and handing
 // it to the headless device, which records it as a GPU device would receive it. The world steps
 // between frames, untimed, so customers move and the list changes; the allocations counted are
-// those of the render path alone, and none are allowed once the lists have grown.
+// those of the render path alone: a frame may grow the lists past their earlier size, a steady
+// frame (no more to draw than before) allocates nothing.
 #include "AllocationCounter.h"
 #include "ShippedGame.h"
 #include "app/DebugStartOptions.h"
@@ -11,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "game/camera/RailCameraController.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -53,6 +55,12 @@ void BM_RenderSubmissionFullCrowd(benchmark::State& state) {
     std::uint64_t frames = 0;
     std::uint64_t allocations = 0;
     std::uint64_t drawCalls = 0;
+    // Frames that draw no more instances, batches or shadows than an earlier one: nothing may grow.
+    std::uint64_t steadyFrames = 0;
+    std::uint64_t steadyAllocations = 0;
+    std::size_t mostInstances = list.instances.size();
+    std::size_t mostBatches = list.batches.size();
+    std::size_t mostShadows = list.shadows.size();
     for (auto _ : state) {
         state.PauseTiming();
         world.Step(kFrame);
@@ -60,12 +68,23 @@ void BM_RenderSubmissionFullCrowd(benchmark::State& state) {
         const std::uint64_t before = Larkspur::Bench::AllocationCount();
         renderer.BuildDrawList(*camera, list);
         device.Submit(list);
-        allocations += Larkspur::Bench::AllocationCount() - before;
+        const std::uint64_t made = Larkspur::Bench::AllocationCount() - before;
+        allocations += made;
+        if (list.instances.size() <= mostInstances && list.batches.size() <= mostBatches &&
+            list.shadows.size() <= mostShadows) {
+            ++steadyFrames;
+            steadyAllocations += made;
+        }
+        mostInstances = std::max(mostInstances, list.instances.size());
+        mostBatches = std::max(mostBatches, list.batches.size());
+        mostShadows = std::max(mostShadows, list.shadows.size());
         drawCalls += list.DrawCalls();
         ++frames;
     }
     const auto n = static_cast<double>(frames);
     state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
+    state.counters["allocs/steady"] = static_cast<double>(steadyAllocations) /
+                                      static_cast<double>(std::max<std::uint64_t>(steadyFrames, 1));
     state.counters["draws/frame"] = static_cast<double>(drawCalls) / n;
     state.counters["instances"] = static_cast<double>(list.instances.size());
 }
