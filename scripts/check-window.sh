@@ -113,7 +113,8 @@ line=$(grep "camera:" "$work/out.txt") || fail "no camera line in --stats"
 echo "$line"
 read -r at dragged coasted past < <(sed -E 's/.* ([0-9.-]+) m along .*; moved ([0-9.]+) m dragged, [0-9.]+ m by keys, ([0-9.]+) m on its own; at most ([0-9.-]+) m past .*/\1 \2 \3 \4/' <<<"$line")
 awk -v d="$dragged" 'BEGIN { exit !(d >= 3) }' || fail "the drags moved the camera only $dragged m"
-awk -v c="$coasted" 'BEGIN { exit !(c > 0.2) }' || fail "the camera did not coast or spring back ($coasted m)"
+# Springing back from the elastic zone moves it at most 0.5 m; the rest is coasting.
+awk -v c="$coasted" 'BEGIN { exit !(c > 1) }' || fail "the camera did not coast after the release ($coasted m)"
 awk -v p="$past" 'BEGIN { exit !(p > 0.1) }' || fail "the drag past the start did not pull the camera past it"
 awk -v a="$at" 'BEGIN { exit !(a >= -0.01 && a < 0.05) }' || fail "the camera did not spring back to the start ($at m)"
 echo "window check passed"
