@@ -91,6 +91,9 @@ int RunCommandLine(int argc, char** argv) {
         ->check(CLI::Range(0, 1000));
     playCommand->add_flag("--unlock-sections", play.debug.unlockSections,
                           "Unlock every market section (debug action).");
+    playCommand->add_option(
+        "--view-section", play.viewSection,
+        "Show this market section (greengrocer, bakery, electronics, foodcourt), even a locked one.");
     playCommand->add_flag("--stats", play.stats,
                           "At exit: frames, frame rate, CPU time per frame, draw calls and triangles.");
     playCommand->add_flag("--mute", play.mute, "Play without sound: no sound device is opened.");

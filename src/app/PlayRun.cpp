@@ -6,7 +6,11 @@
 #include "app/StartReport.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "game/camera/RailCameraController.h"
+#include "game/market/MarketSection.h"
 #include "game/market/cashdesks/CashDesk.h"
 #include "platform/al/OpenAlAudioDevice.h"
 #include "platform/gl/GlRenderDevice.h"
@@ -31,6 +35,8 @@ constexpr const char* WindowWidthKey = "Larkspur_Window_Width";
 constexpr const char* WindowHeightKey = "Larkspur_Window_Height";
 constexpr const char* WindowXKey = "Larkspur_Window_X";
 constexpr const char* WindowYKey = "Larkspur_Window_Y";
+// How fast the arrow keys (or A and D) move the camera along its rail, world units per second.
+constexpr float KeyScrollSpeed = 12.0f;
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -52,13 +58,61 @@ bool SaveScreenshot(const Platform::Gl::GlRenderDevice& device, const std::files
     return device.ReadPixels(pixels, width, height) && WritePng(file, pixels, width, height);
 }
 
+CameraControl::RailCameraController* FindRailCamera(const Engine::World& world) {
+    Engine::Camera* camera = Engine::Camera::Main(world);
+    return camera ? camera->GetSceneObject().GetComponent<CameraControl::RailCameraController>() : nullptr;
+}
+
+// Puts the rail camera in front of the named section: on the rail when it reaches that far, held
+// past its end otherwise (a locked section). False, with a message, for an unknown name.
+bool ViewSection(Engine::World& world, const std::string& name, std::ostream& err) {
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+    Engine::SceneObject* object = plain ? world.FindObject("Market/" + name) : nullptr;
+    if (!object || !object->GetComponentInChildren<Market::MarketSection>(true)) {
+        err << "larkspur: --view-section: no market section '" << name
+            << "' (the sections: greengrocer, bakery, electronics, foodcourt)\n";
+        return false;
+    }
+    CameraControl::RailCameraController* rail = FindRailCamera(world);
+    if (!rail || !rail->railStart || !rail->railEnd) {
+        err << "larkspur: --view-section: the scene's camera has no rail\n";
+        return false;
+    }
+    // The section is in view when the camera's forward meets the floor at it, which lies ahead of
+    // the camera (and to one side, for a turned camera): the camera goes to the section less that.
+    const Engine::Transform& camera = rail->GetTransform();
+    const glm::vec3 forward = camera.Forward();
+    const glm::vec3 ahead = forward.y < -1e-3f ? forward * (-camera.Position().y / forward.y) : glm::vec3(0);
+    const glm::vec3 wanted = object->GetTransform().Position() - ahead;
+    const glm::vec3 start = rail->railStart->GetTransform().Position();
+    const glm::vec3 along = rail->railEnd->GetTransform().Position() - start;
+    const float length = glm::length(along);
+    const float target = length > 1e-4f ? glm::dot(wanted - start, along / length) : 0.0f;
+    if (length > 1e-4f && target >= 0 && target <= length) {
+        rail->ScrollAlong(target - rail->RailPosition());
+    } else if (glm::distance(wanted, start) > 0.01f) {
+        // Past the rail's reach (a locked section): held there, at the camera's height.
+        rail->HoldAt({wanted.x, camera.Position().y, wanted.z});
+    }
+    return true;
+}
+
 struct FrameStats {
     std::int64_t frames = 0;
     double simulationSeconds = 0;
     double renderSeconds = 0;
+    double buildSeconds = 0;
     std::uint64_t drawCalls = 0;
     std::uint64_t maxDrawCalls = 0;
     std::uint64_t triangles = 0;
+    // Metres the camera moved along its rail: under a finger, by keys, and on its own (coasting
+    // or springing back); and how far past an end it went at most.
+    float railDragged = 0;
+    float railKeyed = 0;
+    float railCoasted = 0;
+    float railPastEnd = 0;
 };
 
 // Holds an offscreen run to the mixer's clock: returns once the mixer has mixed `played` seconds
@@ -164,6 +218,15 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     }
     ApplyDebugStartOptions(world, options.debug);
     ApplyVolumeOptions(world, options.volumes);
+    auto& input = world.GetSystem<Engine::InputSystem>();
+    input.SetScreenSize(device.DrawableSize().x, device.DrawableSize().y);
+    if (options.viewSection) {
+        // One still frame first: the rail's far end follows the unlocked sections from then on.
+        world.Step(0.0f);
+        if (!ViewSection(world, *options.viewSection, err)) {
+            return 2;
+        }
+    }
     std::optional<Autoplayer> autoplayer;
     if (options.autoplay) {
         out << "Timeline:\n";
@@ -200,7 +263,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                            mixer ? mixer->MixerClockSeconds() : -1.0);
     }
     while (played < limit || stats.frames == 0) {
-        const Platform::Sdl::WindowEvents events = window->PollEvents();
+        const Platform::Sdl::WindowEvents events = window->PollEvents(&input);
         if (events.focusLost || events.minimized) {
             world.PostApplicationFocus(false);
             if (!paused) {
@@ -237,6 +300,19 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         if (mixerStart >= 0) {
             WaitForMixer(*mixer, mixerStart, played);
         }
+        CameraControl::RailCameraController* rail = FindRailCamera(world);
+        const float railBefore = rail ? rail->RailPosition() : 0.0f;
+        if (rail) {
+            if (events.homeKey) {
+                rail->JumpToStart();
+            } else if (events.endKey) {
+                rail->JumpToEnd();
+            } else if (events.scrollKeys != 0) {
+                rail->ScrollAlong(static_cast<float>(events.scrollKeys) * KeyScrollSpeed * frameTime);
+            }
+            stats.railKeyed += std::abs(rail->RailPosition() - railBefore);
+        }
+        const float railKeyedTo = rail ? rail->RailPosition() : 0.0f;
         const auto stepBegin = Clock::now();
         world.Step(frameTime);
         const double stepSeconds = Seconds(Clock::now() - stepBegin);
@@ -245,8 +321,14 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         }
         played += frameTime;
         ++stats.frames;
+        if (rail && rail == FindRailCamera(world)) {
+            const float at = rail->RailPosition();
+            (rail->IsDragging() ? stats.railDragged : stats.railCoasted) += std::abs(at - railKeyedTo);
+            stats.railPastEnd = std::max({stats.railPastEnd, -at, at - rail->RailLength()});
+        }
         const Engine::DrawList& list = renderer.LastDrawList();
         stats.renderSeconds += renderer.LastSubmitSeconds();
+        stats.buildSeconds += renderer.LastBuildSeconds();
         stats.simulationSeconds += std::max(0.0, stepSeconds - renderer.LastSubmitSeconds());
         stats.drawCalls += list.DrawCalls();
         stats.maxDrawCalls = std::max<std::uint64_t>(stats.maxDrawCalls, list.DrawCalls());
@@ -290,8 +372,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         const glm::ivec2 size = device.DrawableSize();
         out << fmt::format("  frames:    {} in {:.2f} s of wall time, {:.1f} per second\n", stats.frames,
                            wallSeconds, frames / std::max(wallSeconds, 1e-9));
-        out << fmt::format("  cpu:       {:.3f} ms simulation, {:.3f} ms render submission per frame\n",
-                           1000.0 * stats.simulationSeconds / frames, 1000.0 * stats.renderSeconds / frames);
+        out << fmt::format("  cpu:       {:.3f} ms simulation, {:.3f} ms render submission per frame "
+                           "({:.3f} ms building the draw list, the rest in the GL driver)\n",
+                           1000.0 * stats.simulationSeconds / frames, 1000.0 * stats.renderSeconds / frames,
+                           1000.0 * stats.buildSeconds / frames);
         out << fmt::format(
             "  draws:     {:.1f} draw calls per frame (at most {}), {:.0f} triangles per frame\n",
             static_cast<double>(stats.drawCalls) / frames, stats.maxDrawCalls,
@@ -299,6 +383,12 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         out << fmt::format("  surface:   {}x{} pixels, {}x multisampling, vsync {}\n", size.x, size.y,
                            window->Samples(), window->Vsync() ? "on" : "off");
         out << fmt::format("  start:     first frame {:.0f} ms after launch\n", 1000.0 * firstFrameSeconds);
+        if (const CameraControl::RailCameraController* rail = FindRailCamera(world)) {
+            out << fmt::format("  camera:    {:.2f} m along the rail of {:.2f} m; moved {:.2f} m dragged, "
+                               "{:.2f} m by keys, {:.2f} m on its own; at most {:.2f} m past an end\n",
+                               rail->RailPosition(), rail->RailLength(), stats.railDragged, stats.railKeyed,
+                               stats.railCoasted, stats.railPastEnd);
+        }
     }
     out << fmt::format("  save file: {}\n", (environment.dataFolder / "Larkspur.dat").string());
     return 0;

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <string>
 
 namespace Larkspur::App {
 
@@ -34,6 +35,8 @@ struct PlayOptions {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> contentDir;
     DebugStartOptions debug;
+    // The object name of a market section under "Market" that the camera shows from the first frame.
+    std::optional<std::string> viewSection;
     bool stats = false;
     bool mute = false;
     bool logSales = false;

@@ -208,6 +208,20 @@ TEST_F(CliTest, PlayWithoutASoundDeviceKeepsTheEffectsVolume) {
     EXPECT_FLOAT_EQ(stored("SoundEffectsVolume"), 0.0001f);
 }
 
+TEST_F(CliTest, ViewSectionTakesOnlyTheNameOfAMarketSection) {
+    const std::vector<std::string> names = {"nowhere", "../Services", "greengrocer/Open", "'Camera Rig'",
+                                            "''"};
+    for (const auto& name : names) {
+        const Result result =
+            Run("play --offscreen --seconds 0 --data-dir " + Data().string() + " --view-section " + name);
+        EXPECT_EQ(result.exitCode, 2) << name;
+        EXPECT_NE(result.err.find("--view-section: no market section"), std::string::npos) << result.err;
+    }
+    const Result locked =
+        Run("play --offscreen --seconds 0 --stats --data-dir " + Data().string() + " --view-section bakery");
+    EXPECT_EQ(locked.exitCode, 0) << locked.err;
+}
+
 TEST_F(CliTest, EveryCommandHasHelp) {
     for (const std::string command : {"", "run", "save", "save dump", "save clear", "content",
                                       "content validate", "content new-id", "content synth-sounds"}) {

@@ -4,7 +4,11 @@
 // display; if the default EGL platform fails there, it retries with the surfaceless one.
 //
 // PollEvents translates SDL's events into what the game loop needs: quit, focus, minimise and
-// restore, size changes and the window keys (F11 full screen, F12 screenshot).
+// restore, size changes, the window keys (F11 full screen, F12 screenshot) and the camera keys.
+// Given the World's InputSystem, it also posts the pointer there: mouse moves, buttons and wheel,
+// touches (each finger a small id from 0, reused once lifted), in drawable pixels from the
+// bottom-left corner, y up; the drawable size on every change and the focus state. Mouse events
+// that SDL makes up from touches are left out, so a finger is never seen twice.
 #pragma once
 
 #include "engine/platform/IDeviceDisplay.h"
@@ -15,6 +19,11 @@
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
+
+namespace Engine {
+class InputSystem;
+}
 
 namespace Larkspur::Platform::Sdl {
 
@@ -34,6 +43,10 @@ struct WindowEvents {
     bool restored = false;
     bool resized = false;
     bool screenshotKey = false;
+    bool homeKey = false;
+    bool endKey = false;
+    // Held now: -1 for Left or A, +1 for Right or D, 0 for neither or both.
+    int scrollKeys = 0;
 };
 
 class SdlWindow final : public Engine::IDeviceDisplay {
@@ -44,8 +57,8 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    // Handles every pending event; F11 toggles full screen itself.
-    WindowEvents PollEvents();
+    // Handles every pending event; F11 toggles full screen itself. Input may be null.
+    WindowEvents PollEvents(Engine::InputSystem* input);
     void Swap();
 
     glm::ivec2 DrawableSize() const;
@@ -68,6 +81,11 @@ public:
 
 private:
     SdlWindow() = default;
+    void PostInput(const SDL_Event& event, Engine::InputSystem& input);
+    // Window coordinates (points, y down) into drawable pixels, y up.
+    glm::vec2 ToPixels(int x, int y) const;
+    // The small id of an SDL finger, or -1 when all slots are taken (or, lifting, when unknown).
+    int FingerSlot(long long finger, bool claim);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
@@ -79,6 +97,9 @@ private:
     int targetFrameRate_ = 0;
     int sleepTimeout_ = SleepTimeoutNever;
     std::uint64_t lastSwapTicks_ = 0;
+    static constexpr int kFingerSlots = 10;
+    long long fingers_[kFingerSlots] = {};
+    bool fingerUsed_[kFingerSlots] = {};
 };
 
 } // namespace Larkspur::Platform::Sdl
