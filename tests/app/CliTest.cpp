@@ -66,7 +66,8 @@ protected:
     std::vector<fs::path> KeptFiles() {
         std::vector<fs::path> kept;
         for (const auto& entry : fs::directory_iterator(Data())) {
-            if (entry.path().filename().string().starts_with("Larkspur.dat.unreadable-")) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("Larkspur.dat.unreadable-") && !name.ends_with(".key")) {
                 kept.push_back(entry.path());
             }
         }
@@ -123,6 +124,7 @@ TEST_F(CliTest, UnreadableSaveIsReportedKeptAndReplaced) {
     const auto kept = KeptFiles();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(Larkspur::Platform::Posix::Files::ReadFile(kept[0], 1024), "not a save at all");
+    EXPECT_TRUE(fs::exists(kept[0].string() + ".key")) << "the key it was written with is kept beside it";
     EXPECT_NO_THROW(DecipheredSave()) << "the next save is a good one";
 }
 

@@ -242,6 +242,16 @@ void FilePreferenceStore::SetAside(const std::string& reason, std::string_view t
     } catch (const std::runtime_error& moveError) {
         loadProblem += fmt::format("; could not keep it aside ({}) and {}, so the next save replaces it",
                                    moveError.what(), started);
+        return;
+    }
+    // What was recovered is written at once: a session that never saves its preferences must not
+    // leave the next start without them.
+    if (!values.empty()) {
+        try {
+            Save();
+        } catch (const std::runtime_error& saveError) {
+            loadProblem += fmt::format("; could not write them back ({})", saveError.what());
+        }
     }
 }
 

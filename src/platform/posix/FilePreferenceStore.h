@@ -10,14 +10,12 @@
 // Members stay in insertion order so the file diffs calmly. A file that does
 // not have exactly this shape is never overwritten in place: it is moved
 // aside as "<file>.unreadable-<UTC time>" and the store starts with every
-// entry that can still be read from it (so the save's cipher key survives a
-// damaged file), with the reason available from LoadProblem() for the caller
-// to log. A file that is there but cannot be read at all (no permission) is
-// left alone: the store starts empty, Unavailable() tells so, and Save()
-// refuses to replace the file. Files are bounded to 1 MiB both ways. Saving goes through
-// Files::WriteFileAtomic, so a crash mid-save keeps the previous file.
-// Floats are written in their shortest round-trip form and read back to the
-// identical bits. Not thread-safe.
+// entry that can still be read from it, written back at once to a fresh file
+// (so the save's cipher key survives a damaged file), with the reason available from LoadProblem() for the
+// caller to log. A file that is there but cannot be read at all (no permission) is left alone: the store
+// starts empty, Unavailable() tells so, and Save() refuses to replace the file. Files are bounded to 1 MiB
+// both ways. Saving goes through Files::WriteFileAtomic, so a crash mid-save keeps the previous file. Floats
+// are written in their shortest round-trip form and read back to the identical bits. Not thread-safe.
 #pragma once
 
 #include "engine/platform/IPreferenceStore.h"
