@@ -20,15 +20,15 @@ void PersistenceService::OnInitialize() {
     storage = std::make_unique<PersistentDataStorage>(StorageName, GetWorld().Storage());
     storage->Initialize();
     backups = std::make_unique<SaveBackups>(GetWorld().Storage(), SaveFileName());
-    // The save is read here only to find a lost cipher vector again; LoadGame reports its problems.
-    std::string stored;
-    try {
-        if (storage->HasStoredData()) {
-            stored = storage->GetFromStorage().value_or("");
-        }
-    } catch (const std::exception&) {
-    }
     SaveCipher::Preparation preparation;
+    // The save is read here only to find a lost cipher vector again; LoadGame reports its problems.
+    const auto stored = [this]() -> std::string {
+        try {
+            return storage->HasStoredData() ? storage->GetFromStorage().value_or("") : "";
+        } catch (const std::exception&) {
+            return {};
+        }
+    };
     cipher = SaveCipher::PrepareFromPreferences(GetWorld().Preferences(), stored, preparation);
     cipherKeyIsNew = preparation.keyIsNew;
     if (preparation.keyLost) {

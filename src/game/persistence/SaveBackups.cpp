@@ -78,8 +78,12 @@ std::vector<SaveBackups::Backup> SaveBackups::List() const {
             backups.push_back({std::string(name), *time});
         }
     }
+    // Within a second, "X.dat" came before "X-1.dat", which came before "X-2.dat" ... "X-10.dat".
     std::sort(backups.begin(), backups.end(), [](const Backup& a, const Backup& b) {
-        return a.time != b.time ? a.time > b.time : a.name > b.name;
+        if (a.time != b.time) {
+            return a.time > b.time;
+        }
+        return a.name.size() != b.name.size() ? a.name.size() > b.name.size() : a.name > b.name;
     });
     return backups;
 }

@@ -25,7 +25,8 @@ bool Decode(const Engine::IPreferenceStore& preferences, const char* entry, std:
 } // namespace
 
 SaveCipher SaveCipher::PrepareFromPreferences(Engine::IPreferenceStore& preferences,
-                                              std::string_view storedSave, Preparation& preparation) {
+                                              const std::function<std::string()>& storedSave,
+                                              Preparation& preparation) {
     preparation = Preparation();
     std::vector<std::uint8_t> key, iv;
     const bool keyRead = preferences.HasKey(KeyEntry) && Decode(preferences, KeyEntry, KeyBytes, key);
@@ -34,7 +35,7 @@ SaveCipher SaveCipher::PrepareFromPreferences(Engine::IPreferenceStore& preferen
     }
     if (keyRead) {
         // Only the vector is gone: the key alone still reads every save it wrote.
-        if (auto recovered = RecoverIv(key, storedSave)) {
+        if (auto recovered = RecoverIv(key, storedSave())) {
             iv = std::move(*recovered);
             preparation.problem = "The save cipher vector in the preferences was missing or damaged; it was "
                                   "found again from the save.";

@@ -6,6 +6,7 @@
 #include "engine/platform/IPreferenceStore.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,11 +30,12 @@ public:
     };
 
     // Reads the key and vector, or makes new ones (and flushes the store) when there are none. A
-    // good key with a missing or damaged vector is kept, and the vector found again from
-    // storedSave (the save file's text) when it was enciphered with that key; otherwise a new
-    // vector is made. Throws only when the secure random source fails.
+    // good key with a missing or damaged vector is kept, and the vector found again from the save
+    // file's text (which storedSave reads, only then) when it was enciphered with that key;
+    // otherwise a new vector is made. Throws only when the secure random source fails.
     static SaveCipher PrepareFromPreferences(Engine::IPreferenceStore& preferences,
-                                             std::string_view storedSave, Preparation& preparation);
+                                             const std::function<std::string()>& storedSave,
+                                             Preparation& preparation);
     // The vector key enciphered storedText with, from its first block, which always holds the same
     // text: the start of the root's type tag. nullopt when the text was not enciphered with key.
     static std::optional<std::vector<std::uint8_t>> RecoverIv(const std::vector<std::uint8_t>& key,
