@@ -17,8 +17,16 @@ AppEnvironment AppEnvironment::Open(const std::optional<std::filesystem::path>& 
         throw UsageError(std::string("cannot use the data folder: ") + e.what());
     }
     environment.storage = std::make_unique<Platform::Posix::FolderFileStorage>(environment.dataFolder);
+    // Whatever a crash left half-written: the files it was meant to replace are whole.
+    for (const std::string& name : environment.storage->RemoveStaleTemporaries()) {
+        Engine::LogInfo("Removed " + name + ", left behind by an interrupted write");
+    }
     environment.preferences =
         std::make_unique<Platform::Posix::FilePreferenceStore>(environment.dataFolder / "preferences.json");
+    if (environment.preferences->Unavailable()) {
+        // It may hold the save's cipher key: starting without it would make a new one.
+        throw UsageError(environment.preferences->LoadProblem());
+    }
     if (!environment.preferences->LoadProblem().empty()) {
         Engine::LogWarning(environment.preferences->LoadProblem());
     }

@@ -24,8 +24,9 @@ struct AppEnvironment {
     std::unique_ptr<Platform::Posix::FolderFileStorage> storage;
     std::unique_ptr<Platform::Posix::FilePreferenceStore> preferences;
 
-    // Resolves and creates the data folder, opens the storage and the preferences; throws
-    // UsageError.
+    // Resolves and creates the data folder (owner-only), deletes temporary files that interrupted
+    // writes left in it, opens the storage and the preferences; throws UsageError, also when the
+    // preferences file is there but cannot be read.
     static AppEnvironment Open(const std::optional<std::filesystem::path>& dataDir);
 };
 

@@ -109,12 +109,31 @@ int RunCommandLine(int argc, char** argv) {
                      "Set the music volume (0 to 1) as the settings view does; it is kept.")
         ->check(CLI::Range(0.0, 1.0));
 
-    CLI::App* saveCommand = app.add_subcommand("save", "Inspect or wipe the save file.");
+    CLI::App* saveCommand =
+        app.add_subcommand("save", "Inspect, wipe, back up, export or import the save file.");
     saveCommand->require_subcommand(1);
     CLI::App* dump = saveCommand->add_subcommand("dump", "Print the deciphered save as indented JSON.");
     dump->add_option("--data-dir", dataDir, "Folder of the save and preferences.");
     CLI::App* clear = saveCommand->add_subcommand("clear", "Wipe the save file.");
     clear->add_option("--data-dir", dataDir, "Folder of the save and preferences.");
+    CLI::App* backupsCommand =
+        saveCommand->add_subcommand("backups", "List the save's backups with their time, money and level.");
+    backupsCommand->add_option("--data-dir", dataDir, "Folder of the save and preferences.");
+    std::string backupName;
+    CLI::App* restore = saveCommand->add_subcommand(
+        "restore", "Bring a backup back as the save (the current save becomes a backup first).");
+    restore->add_option("NAME", backupName, "A backup's name, as `save backups` lists it.")->required();
+    restore->add_option("--data-dir", dataDir, "Folder of the save and preferences.");
+    std::optional<std::filesystem::path> exportFile;
+    CLI::App* exportCommand = saveCommand->add_subcommand(
+        "export", "Write the save as one line of text that any installation can import.");
+    exportCommand->add_option("FILE", exportFile, "Where to write it (default: standard output).");
+    exportCommand->add_option("--data-dir", dataDir, "Folder of the save and preferences.");
+    std::filesystem::path importFile;
+    CLI::App* importCommand = saveCommand->add_subcommand(
+        "import", "Make an exported save the save, after checking it (the current save becomes a backup).");
+    importCommand->add_option("FILE", importFile, "A file written by `save export`.")->required();
+    importCommand->add_option("--data-dir", dataDir, "Folder of the save and preferences.");
 
     std::optional<std::filesystem::path> contentDir;
     std::string newIdType;
@@ -159,6 +178,18 @@ int RunCommandLine(int argc, char** argv) {
         }
         if (clear->parsed()) {
             return ClearSave(dataDir, std::cout);
+        }
+        if (backupsCommand->parsed()) {
+            return ListBackups(dataDir, std::cout, std::cerr);
+        }
+        if (restore->parsed()) {
+            return RestoreBackup(dataDir, backupName, std::cout, std::cerr);
+        }
+        if (exportCommand->parsed()) {
+            return ExportSave(dataDir, exportFile, std::cout, std::cerr);
+        }
+        if (importCommand->parsed()) {
+            return ImportSave(dataDir, importFile, std::cout, std::cerr);
         }
         if (validate->parsed()) {
             return ValidateContent(contentDir, std::cout, std::cerr);

@@ -2,14 +2,80 @@
 
 #include "app/AppEnvironment.h"
 #include "engine/World.h"
+#include "game/economy/PlayerLevel.h"
+#include "game/economy/PlayerResources.h"
 #include "game/persistence/JsonDataSerializer.h"
 #include "game/persistence/PersistenceService.h"
 #include "game/persistence/PersistentDataStorage.h"
 #include "game/persistence/SaveCipher.h"
+#include "game/persistence/SaveTransfer.h"
+#include "platform/posix/FileSystem.h"
+#include "platform/posix/SystemWallClock.h"
 
+#include <fmt/format.h>
 #include <ostream>
 
 namespace Larkspur::App {
+namespace {
+
+// The save store of the data folder, outside a running game: its key, its backups, its checks.
+class StoreSession {
+public:
+    explicit StoreSession(const std::optional<std::filesystem::path>& dataDir)
+        : environment(AppEnvironment::Open(dataDir)) {
+        Engine::Platform platform;
+        platform.preferences = environment.preferences.get();
+        platform.storage = environment.storage.get();
+        platform.wallClock = &wallClock;
+        platform.playing = false;
+        world = std::make_unique<Engine::World>(platform);
+        world->GetLog().SetCapture(false);
+        store = &world->CreateObject("[PersistenceService]").AddComponent<Persistence::PersistenceService>();
+    }
+
+    Persistence::PersistenceService& Store() { return *store; }
+    Engine::IFileStorage& Files() { return *environment.storage; }
+
+    // The save's checked JSON; throws saying why it cannot be read.
+    std::string SaveJson() {
+        const std::string name = Persistence::PersistenceService::SaveFileName();
+        if (!Files().Exists(name)) {
+            throw std::runtime_error("there is no save file at " + Files().Describe(name));
+        }
+        const std::string json =
+            store->PlainJsonOf(Files().Read(name, Persistence::PersistentDataStorage::MaxFileBytes));
+        store->ReadRecords(json);
+        return json;
+    }
+
+private:
+    AppEnvironment environment;
+    Platform::Posix::SystemWallClock wallClock;
+    std::unique_ptr<Engine::World> world;
+    Persistence::PersistenceService* store = nullptr;
+};
+
+// "money 1250, level 3" from a save's records.
+std::string Summary(const Persistence::KeyToData& records) {
+    double money = 0;
+    int level = 1;
+    if (const auto* stored = records.Find(Economy::PlayerResources::PlayerResourcesPersistenceKey)) {
+        if (const auto record = std::dynamic_pointer_cast<Economy::PlayerResources::SaveData>(*stored)) {
+            money = record->Money;
+        }
+    }
+    if (const auto* stored = records.Find(Economy::PlayerLevel::PlayerLevelPersistenceKey)) {
+        if (const auto record = std::dynamic_pointer_cast<Economy::PlayerLevel::SaveData>(*stored)) {
+            level = record->Level;
+        }
+    }
+    return fmt::format("money {}, level {}", money, level);
+}
+
+// An exported save is Base64 of the save's JSON and a short header: a third larger.
+constexpr std::size_t MaxExportBytes = Persistence::PersistentDataStorage::MaxFileBytes / 3 * 4 + 4096;
+
+} // namespace
 
 int DumpSave(const std::optional<std::filesystem::path>& dataDir, std::ostream& out, std::ostream& err) {
     ConfigureProcessLog();
@@ -54,6 +120,97 @@ int ClearSave(const std::optional<std::filesystem::path>& dataDir, std::ostream&
     store.ClearAllData();
     out << "Saved Data Cleared\n";
     return 0;
+}
+
+int ListBackups(const std::optional<std::filesystem::path>& dataDir, std::ostream& out, std::ostream& err) {
+    ConfigureProcessLog();
+    StoreSession session(dataDir);
+    auto& backups = session.Store().Backups();
+    const auto list = backups.List();
+    if (list.empty()) {
+        err << "There are no backups in " << session.Files().Describe(Persistence::SaveBackups::FolderName)
+            << "\n";
+        return 0;
+    }
+    for (const auto& backup : list) {
+        std::string about;
+        try {
+            about = Summary(session.Store().ReadRecords(session.Store().PlainJsonOf(backups.Read(backup))));
+        } catch (const std::exception& e) {
+            about = std::string("cannot be read: ") + e.what();
+        }
+        out << fmt::format("{}  {}  {}\n", backup.name, backup.time.ToIso8601().substr(0, 19) + "Z", about);
+    }
+    return 0;
+}
+
+int RestoreBackup(const std::optional<std::filesystem::path>& dataDir, const std::string& name,
+                  std::ostream& out, std::ostream& err) {
+    ConfigureProcessLog();
+    StoreSession session(dataDir);
+    auto& backups = session.Store().Backups();
+    // Only a listed name: the name never reaches the file system as a path.
+    const auto backup = backups.Find(name);
+    if (!backup) {
+        err << "There is no backup called \"" << name << "\"; `larkspur save backups` lists them.\n";
+        return 1;
+    }
+    try {
+        const std::string json = session.Store().PlainJsonOf(backups.Read(*backup));
+        const std::string summary = Summary(session.Store().ReadRecords(json));
+        const std::string kept = session.Store().ReplaceSave(json);
+        out << "Restored " << backup->name << " (" << summary << ")";
+        out << (kept.empty() ? std::string(".\n") : "; the save it replaced is backup " + kept + ".\n");
+        return 0;
+    } catch (const std::exception& e) {
+        err << "Could not restore " << backup->name << ": " << e.what() << "; the save is unchanged.\n";
+        return 1;
+    }
+}
+
+int ExportSave(const std::optional<std::filesystem::path>& dataDir,
+               const std::optional<std::filesystem::path>& file, std::ostream& out, std::ostream& err) {
+    ConfigureProcessLog();
+    StoreSession session(dataDir);
+    std::string json;
+    try {
+        json = session.SaveJson();
+    } catch (const std::exception& e) {
+        err << "Could not export the save: " << e.what() << "\n";
+        return 1;
+    }
+    const std::string text = Persistence::SaveTransfer::Export(json);
+    if (!file) {
+        out << text;
+        return 0;
+    }
+    try {
+        Platform::Posix::Files::WriteFileAtomic(*file, text);
+    } catch (const std::exception& e) {
+        err << "Could not write the exported save: " << e.what() << "\n";
+        return 1;
+    }
+    out << "Exported the save (" << Summary(session.Store().ReadRecords(json)) << ") to " << file->string()
+        << "\n";
+    return 0;
+}
+
+int ImportSave(const std::optional<std::filesystem::path>& dataDir, const std::filesystem::path& file,
+               std::ostream& out, std::ostream& err) {
+    ConfigureProcessLog();
+    StoreSession session(dataDir);
+    try {
+        const std::string json =
+            Persistence::SaveTransfer::Import(Platform::Posix::Files::ReadFile(file, MaxExportBytes));
+        const std::string summary = Summary(session.Store().ReadRecords(json));
+        const std::string kept = session.Store().ReplaceSave(json);
+        out << "Imported " << file.string() << " (" << summary << ")";
+        out << (kept.empty() ? std::string(".\n") : "; the save it replaced is backup " + kept + ".\n");
+        return 0;
+    } catch (const std::exception& e) {
+        err << "Could not import " << file.string() << ": " << e.what() << "; the save is unchanged.\n";
+        return 1;
+    }
 }
 
 } // namespace Larkspur::App

@@ -2,6 +2,7 @@
 // folder and looks at what it printed and what it left on disk.
 #include "engine/core/DateTime.h"
 #include "game/persistence/SaveCipher.h"
+#include "game/persistence/SaveTransfer.h"
 #include "platform/posix/FilePreferenceStore.h"
 #include "platform/posix/FileSystem.h"
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,7 +69,8 @@ protected:
     std::vector<fs::path> KeptFiles() {
         std::vector<fs::path> kept;
         for (const auto& entry : fs::directory_iterator(Data())) {
-            if (entry.path().filename().string().starts_with("Larkspur.dat.unreadable-")) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("Larkspur.dat.unreadable-") && !name.ends_with(".key")) {
                 kept.push_back(entry.path());
             }
         }
@@ -124,6 +127,7 @@ TEST_F(CliTest, UnreadableSaveIsReportedKeptAndReplaced) {
     const auto kept = KeptFiles();
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(Larkspur::Platform::Posix::Files::ReadFile(kept[0], 1024), "not a save at all");
+    EXPECT_TRUE(fs::exists(kept[0].string() + ".key")) << "the key it was written with is kept beside it";
     EXPECT_NO_THROW(DecipheredSave()) << "the next save is a good one";
 }
 
@@ -154,6 +158,149 @@ TEST_F(CliTest, SaveClearWipesTheFile) {
     EXPECT_EQ(Run("save dump --data-dir " + Data().string()).exitCode, 1);
 }
 
+// The lines of a run's summary that tell where the player stands.
+std::string Standing(const std::string& out) {
+    std::string lines;
+    for (const char* label : {"  money:", "  level:", "  earned:"}) {
+        const auto at = out.find(label);
+        lines += at == std::string::npos ? std::string("(no ") + label + ")\n"
+                                         : out.substr(at, out.find('\n', at) - at + 1);
+    }
+    return lines;
+}
+
+TEST_F(CliTest, AnExportedSaveImportedIntoAFreshFolderPlaysOnTheSame) {
+    ASSERT_EQ(Play("--autoplay", 300).exitCode, 0);
+    const fs::path exported = folder / "market.txt";
+    const Result exportResult = Run("save export " + exported.string() + " --data-dir " + Data().string());
+    ASSERT_EQ(exportResult.exitCode, 0) << exportResult.err;
+    const std::string text = Larkspur::Platform::Posix::Files::ReadFile(exported, 1 << 24);
+    EXPECT_EQ(text.rfind("LarkspurSave/1 ", 0), 0u);
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line";
+
+    const fs::path fresh = folder / "fresh";
+    const Result importResult = Run("save import " + exported.string() + " --data-dir " + fresh.string());
+    ASSERT_EQ(importResult.exitCode, 0) << importResult.err;
+    const auto dump = [&](const fs::path& data) {
+        return nlohmann::ordered_json::parse(Run("save dump --data-dir " + data.string()).out);
+    };
+    EXPECT_EQ(dump(fresh)["UpgradeServiceData"], dump(Data())["UpgradeServiceData"]);
+    EXPECT_NE(Larkspur::Platform::Posix::Files::ReadFile(fresh / "preferences.json", 1 << 20),
+              Larkspur::Platform::Posix::Files::ReadFile(Data() / "preferences.json", 1 << 20))
+        << "the other installation has its own key";
+
+    const Result original = Play("--autoplay", 200);
+    const Result imported = Run("run --headless --seconds 200 --autoplay --data-dir " + fresh.string());
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_EQ(Standing(imported.out), Standing(original.out));
+    EXPECT_NE(Standing(imported.out).find("level:     3"), std::string::npos) << imported.out;
+    EXPECT_EQ(dump(fresh)["UpgradeServiceData"], dump(Data())["UpgradeServiceData"]);
+    EXPECT_EQ(dump(fresh)["PlayerResourcesData"], dump(Data())["PlayerResourcesData"]);
+}
+
+TEST_F(CliTest, DamagedOrForeignImportsAreRefusedAndTheSaveIsUnchanged) {
+    ASSERT_EQ(Play("--add-money 300").exitCode, 0);
+    const fs::path exported = folder / "good.txt";
+    ASSERT_EQ(Run("save export " + exported.string() + " --data-dir " + Data().string()).exitCode, 0);
+    const std::string good = Larkspur::Platform::Posix::Files::ReadFile(exported, 1 << 24);
+    const std::string json =
+        nlohmann::ordered_json::parse(Run("save dump --data-dir " + Data().string()).out).dump();
+    const auto withRecord = [&](const std::string& record) {
+        return Larkspur::Persistence::SaveTransfer::Export(json.substr(0, json.size() - 1) + "," + record +
+                                                           "}");
+    };
+    std::string flipped = good;
+    flipped[good.size() / 2] = flipped[good.size() / 2] == 'A' ? 'B' : 'A';
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"another installation's save file", Larkspur::Platform::Posix::Files::ReadFile(SaveFile(), 1 << 24),
+         "not an exported Larkspur Market save"},
+        {"plain text", "hello\n", "not an exported Larkspur Market save"},
+        {"one character changed", flipped, "checksum does not match"},
+        {"cut short", good.substr(0, good.size() / 2), "damaged"},
+        {"a later format", "LarkspurSave/2 " + good.substr(15), "format 2"},
+        {"an unknown type", withRecord(R"("X":{"$type":"System.Diagnostics.Process, System"})"),
+         "not accepted"},
+        {"a level out of range",
+         withRecord(R"("PlayerLevelData":{"$type":"Larkspur.Economy.PlayerLevel+SaveData, Larkspur",)"
+                    R"("Level":99999999999})"),
+         "out of range"},
+    };
+    const std::string before = Larkspur::Platform::Posix::Files::ReadFile(SaveFile(), 1 << 24);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = folder / "import.txt";
+        Larkspur::Platform::Posix::Files::WriteFileAtomic(file, c.text);
+        const Result result = Run("save import " + file.string() + " --data-dir " + Data().string());
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("the save is unchanged"), std::string::npos) << result.err;
+        EXPECT_EQ(Larkspur::Platform::Posix::Files::ReadFile(SaveFile(), 1 << 24), before);
+        EXPECT_FALSE(fs::exists(Data() / "backups")) << "nothing replaced, nothing backed up";
+    }
+
+    // What a mail program does to a long line is not damage.
+    std::string wrapped = good;
+    for (std::size_t at = 100; at < wrapped.size() - 1; at += 77) {
+        wrapped.insert(at, "\r\n");
+    }
+    const fs::path file = folder / "wrapped.txt";
+    Larkspur::Platform::Posix::Files::WriteFileAtomic(file, wrapped + "\n\n");
+    const Result result = Run("save import " + file.string() + " --data-dir " + Data().string());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
+TEST_F(CliTest, BackupsAreListedAndOneCanBeRestored) {
+    ASSERT_EQ(Play("--add-money 100", 0).exitCode, 0);
+    ASSERT_EQ(Play("--add-money 200", 0).exitCode, 0); // its save at exit keeps the first run's file
+    const Result list = Run("save backups --data-dir " + Data().string());
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    const std::string name = list.out.substr(0, list.out.find(' '));
+    EXPECT_EQ(name.rfind("Larkspur-", 0), 0u) << list.out;
+    EXPECT_NE(list.out.find("money 100, level 1"), std::string::npos) << list.out;
+    EXPECT_EQ(fs::status(Data() / "backups" / name).permissions() & fs::perms::all, fs::perms(0600));
+
+    const Result restore = Run("save restore " + name + " --data-dir " + Data().string());
+    ASSERT_EQ(restore.exitCode, 0) << restore.err;
+    EXPECT_EQ(DecipheredSave()["PlayerResourcesData"]["Money"], 100.0);
+    EXPECT_NE(Run("save backups --data-dir " + Data().string()).out.find("money 300, level 1"),
+              std::string::npos)
+        << "the save it replaced is a backup now";
+
+    for (const std::string bad : {"Larkspur-nothing.dat", "../Larkspur.dat", "/etc/passwd"}) {
+        const Result refused = Run("save restore " + bad + " --data-dir " + Data().string());
+        EXPECT_EQ(refused.exitCode, 1) << bad;
+        EXPECT_NE(refused.err.find("There is no backup called"), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(DecipheredSave()["PlayerResourcesData"]["Money"], 100.0);
+}
+
+// A pipe where the save should be used to hang the game and the save tools.
+TEST_F(CliTest, APipeAtTheSaveIsReportedNotWaitedOn) {
+    fs::create_directories(Data());
+    ASSERT_EQ(::mkfifo(SaveFile().c_str(), 0600), 0);
+    const Result dump = Run("save dump --data-dir " + Data().string());
+    EXPECT_EQ(dump.exitCode, 1);
+    EXPECT_NE(dump.err.find("not a regular file"), std::string::npos) << dump.err;
+    const Result run = Play();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+    EXPECT_EQ(KeptFiles().size(), 1u) << "the pipe is moved aside";
+    EXPECT_NO_THROW(DecipheredSave());
+}
+
+TEST_F(CliTest, AStartRemovesWhatInterruptedWritesLeftBehind) {
+    ASSERT_EQ(Play().exitCode, 0);
+    const fs::path stale = Data() / "Larkspur.dat.tmp-999999999-4";
+    Larkspur::Platform::Posix::Files::WriteFileAtomic(stale, "half a sa");
+    ASSERT_EQ(Play().exitCode, 0);
+    EXPECT_FALSE(fs::exists(stale));
+}
+
 TEST_F(CliTest, BadArgumentsGetAMessageNotACrash) {
     const std::vector<std::string> cases = {
         "run --headless --seconds abc",
@@ -172,6 +319,9 @@ TEST_F(CliTest, BadArgumentsGetAMessageNotACrash) {
         "run --headless --seconds -nan",
         "run --headless --dev --away nan",
         "run --headless --time-scale inf",
+        "save restore",
+        "save import",
+        "save import /no/such/file",
     };
     for (const auto& arguments : cases) {
         const Result result = Run(arguments);
@@ -223,8 +373,10 @@ TEST_F(CliTest, ViewSectionTakesOnlyTheNameOfAMarketSection) {
 }
 
 TEST_F(CliTest, EveryCommandHasHelp) {
-    for (const std::string command : {"", "run", "save", "save dump", "save clear", "content",
-                                      "content validate", "content new-id", "content synth-sounds"}) {
+    for (const std::string command :
+         {"", "run", "save", "save dump", "save clear", "save backups", "save restore", "save export",
+          "save import", "content", "content validate", "content new-id", "content synth-sounds",
+          "content bake-icons", "play"}) {
         const Result result = Run(command + " --help");
         EXPECT_EQ(result.exitCode, 0) << command;
         EXPECT_NE(result.out.find("Usage:"), std::string::npos) << command;

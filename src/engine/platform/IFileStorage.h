@@ -9,18 +9,28 @@
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Engine {
 
+// Read found something under the name but could not get at its content at all (no permission, a
+// device error). Unlike a file that was read and found damaged, this says nothing about what the
+// file holds: a caller must leave it as it is, never replace it or move it aside.
+class FileAccessError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class IFileStorage {
 public:
     virtual ~IFileStorage() = default;
 
-    // The whole content of name; throws when it is missing, cannot be read or holds more than
-    // maxBytes, so a damaged or hostile file never makes the caller allocate without limit.
+    // The whole content of name; throws when it is missing, is not a plain file (a folder, a pipe),
+    // holds more than maxBytes (so a damaged or hostile file never makes the caller allocate
+    // without limit) or, as FileAccessError, when it is there but cannot be opened or read.
     virtual std::string Read(std::string_view name, std::size_t maxBytes) const = 0;
     // Replaces the content of name (creating it) atomically: whatever happens, afterwards name
     // holds either all of its old content or all of data.

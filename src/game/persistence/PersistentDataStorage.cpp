@@ -19,6 +19,8 @@ void PersistentDataStorage::SaveToStorage(const std::string& data) {
 std::optional<std::string> PersistentDataStorage::GetFromStorage() {
     try {
         return files_.Read(fileName_, MaxFileBytes);
+    } catch (const Engine::FileAccessError&) {
+        throw;
     } catch (const std::exception& e) {
         Engine::LogError(std::string("Could not read the save file: ") + e.what());
         return std::nullopt;
@@ -37,17 +39,26 @@ void PersistentDataStorage::ClearStorage() {
     }
 }
 
-std::string PersistentDataStorage::KeepUnreadableData() {
+std::string PersistentDataStorage::KeepUnreadableData(std::string_view companion) {
     if (!HasStoredData()) {
         return {};
     }
+    std::string aside;
     try {
-        // Reported as where the file now is, as the save itself is.
-        return files_.Describe(files_.KeepUnreadableAside(fileName_));
+        aside = files_.KeepUnreadableAside(fileName_);
     } catch (const std::exception& e) {
         Engine::LogError(std::string("Could not keep the unreadable save aside: ") + e.what());
         return {};
     }
+    if (!companion.empty()) {
+        try {
+            files_.Replace(aside + CompanionSuffix, companion);
+        } catch (const std::exception& e) {
+            Engine::LogError(std::string("Could not keep the key of the unreadable save: ") + e.what());
+        }
+    }
+    // Reported as where the file now is, as the save itself is.
+    return files_.Describe(aside);
 }
 
 std::string PersistentDataStorage::Describe() const {

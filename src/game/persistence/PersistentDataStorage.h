@@ -14,6 +14,8 @@ namespace Larkspur::Persistence {
 class PersistentDataStorage final : public ISerializedDataStorage {
 public:
     static constexpr std::size_t MaxFileBytes = 16u << 20;
+    // Added to the name of an unreadable save kept aside for the file that holds its key.
+    static constexpr const char* CompanionSuffix = ".key";
 
     PersistentDataStorage(std::string storageName, Engine::IFileStorage& files);
 
@@ -28,7 +30,7 @@ public:
     bool HasStoredData() const override;
     void ClearStorage() override;
     void Initialize() override {}
-    std::string KeepUnreadableData() override;
+    std::string KeepUnreadableData(std::string_view companion) override;
     std::string Describe() const override;
 
 private:

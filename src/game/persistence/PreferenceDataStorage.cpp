@@ -26,12 +26,15 @@ void PreferenceDataStorage::ClearStorage() {
     Flush();
 }
 
-std::string PreferenceDataStorage::KeepUnreadableData() {
+std::string PreferenceDataStorage::KeepUnreadableData(std::string_view companion) {
     if (!HasStoredData()) {
         return {};
     }
     const std::string aside = storageName_ + ".unreadable";
     preferences_.SetString(aside, preferences_.GetString(storageName_));
+    if (!companion.empty()) {
+        preferences_.SetString(aside + ".key", std::string(companion));
+    }
     preferences_.DeleteKey(storageName_);
     Flush();
     return "preference entry " + aside;

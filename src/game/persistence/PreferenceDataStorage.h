@@ -16,7 +16,7 @@ public:
     bool HasStoredData() const override { return preferences_.HasKey(storageName_); }
     void ClearStorage() override;
     void Initialize() override {}
-    std::string KeepUnreadableData() override;
+    std::string KeepUnreadableData(std::string_view companion) override;
     std::string Describe() const override { return "preference entry " + storageName_; }
 
 private:

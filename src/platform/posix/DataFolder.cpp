@@ -41,6 +41,8 @@ std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::pat
 
 void EnsureFolder(const std::filesystem::path& folder) {
     Files::CreateFolders(folder);
+    // An existing folder may have been made open to others (by hand, by an older version).
+    Files::RestrictToOwner(folder);
 }
 
 } // namespace Larkspur::Platform::Posix

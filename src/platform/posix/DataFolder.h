@@ -18,8 +18,9 @@ namespace Larkspur::Platform::Posix {
 // can be determined (no override, no usable variable and no HOME).
 std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& overridePath);
 
-// Creates folder and missing parents with mode 0700; fine when it exists.
-// Throws std::runtime_error naming the folder and the reason on failure.
+// Creates folder and missing parents with mode 0700; fine when it exists, and
+// then takes group and other permissions away from folder itself (its parents
+// are left as they are). Throws std::runtime_error naming the folder and the reason on failure.
 void EnsureFolder(const std::filesystem::path& folder);
 
 } // namespace Larkspur::Platform::Posix

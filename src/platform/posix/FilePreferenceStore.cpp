@@ -1,5 +1,6 @@
 #include "platform/posix/FilePreferenceStore.h"
 
+#include "engine/platform/IFileStorage.h"
 #include "platform/posix/FileSystem.h"
 
 #include <charconv>
@@ -80,6 +81,96 @@ Json CanonicalEntry(const Json& entry) {
     return nullptr;
 }
 
+// The index just past the JSON string that opens at text[start] ('"'), or npos when it does not
+// close on the same line (a string in a JSON file never holds a raw line break).
+std::size_t StringEnd(std::string_view text, std::size_t start) {
+    for (std::size_t i = start + 1; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            ++i;
+        } else if (text[i] == '"') {
+            return i + 1;
+        } else if (text[i] == '\n') {
+            break;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::size_t SkipSpace(std::string_view text, std::size_t i) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) {
+        ++i;
+    }
+    return i;
+}
+
+// The end of one entry, "key": {"type": value}, that opens at text[start], or npos.
+std::size_t EntryEnd(std::string_view text, std::size_t start) {
+    constexpr auto npos = std::string_view::npos;
+    std::size_t i = StringEnd(text, start);
+    const auto expect = [&](char c) {
+        i = i == npos ? npos : SkipSpace(text, i);
+        if (i < text.size() && text[i] == c) {
+            ++i;
+            return true;
+        }
+        i = npos;
+        return false;
+    };
+    if (!expect(':') || !expect('{')) {
+        return npos;
+    }
+    i = SkipSpace(text, i);
+    if (i >= text.size() || text[i] != '"' || (i = StringEnd(text, i)) == npos || !expect(':')) {
+        return npos;
+    }
+    i = SkipSpace(text, i);
+    if (i < text.size() && text[i] == '"') {
+        i = StringEnd(text, i);
+    } else {
+        const std::size_t numberStart = i;
+        while (i < text.size() && std::string_view("+-.0123456789eE").find(text[i]) != npos) {
+            ++i;
+        }
+        i = i == numberStart ? npos : i;
+    }
+    return expect('}') ? i : npos;
+}
+
+// Every well-formed entry that can still be found in the text of a damaged file: from the parsed
+// document when it is an object, else by scanning the text for "key": {"type": value}.
+Json RecoverEntries(std::string_view text) {
+    Json recovered = Json::object();
+    Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (document.is_object()) {
+        for (const auto& [key, entry] : document.items()) {
+            if (Json canonical = CanonicalEntry(entry); !canonical.is_null()) {
+                recovered[key] = std::move(canonical);
+            }
+        }
+        return recovered;
+    }
+    std::size_t start = 0;
+    while ((start = text.find('"', start)) != std::string_view::npos) {
+        const std::size_t end = EntryEnd(text, start);
+        if (end == std::string_view::npos) {
+            ++start;
+            continue;
+        }
+        std::string fragment(1, '{');
+        fragment.append(text.substr(start, end - start)).push_back('}');
+        Json entry = Json::parse(fragment, nullptr, false);
+        if (entry.is_object() && entry.size() == 1) {
+            if (Json canonical = CanonicalEntry(entry.begin().value()); !canonical.is_null()) {
+                recovered[entry.begin().key()] = std::move(canonical);
+                start = end;
+                continue;
+            }
+        }
+        ++start;
+    }
+    return recovered;
+}
+
 } // namespace
 
 FilePreferenceStore::FilePreferenceStore(std::filesystem::path path) : file(std::move(path)) {
@@ -94,27 +185,38 @@ void FilePreferenceStore::Load() {
     std::string text;
     try {
         text = Files::ReadFile(file, MaxFileBytes);
+    } catch (const Engine::FileAccessError& accessError) {
+        // Nothing is known about what it holds (the save's key, maybe): never replace it.
+        unavailable = true;
+        loadProblem = fmt::format("preferences file '{}' cannot be read ({}); it is left as it is and "
+                                  "the preferences are not saved",
+                                  file.string(), accessError.what());
+        return;
     } catch (const std::runtime_error& readError) {
-        SetAside(readError.what());
+        SetAside(readError.what(), {});
         return;
     }
+    Files::RestrictToOwner(file);
     Json document;
     try {
         document = Json::parse(text);
     } catch (const Json::parse_error& parseError) {
-        SetAside(parseError.what());
+        SetAside(parseError.what(), text);
         return;
     }
     if (!document.is_object()) {
-        SetAside("the top level is not a JSON object");
+        SetAside("the top level is not a JSON object", text);
         return;
     }
     Json loaded = Json::object();
     for (const auto& [key, entry] : document.items()) {
         Json canonical = CanonicalEntry(entry);
         if (canonical.is_null()) {
-            SetAside(fmt::format(
-                R"(preference '{}' is not one of {{"string": ...}}, {{"float": ...}}, {{"int": ...}})", key));
+            SetAside(
+                fmt::format(
+                    R"(preference '{}' is not one of {{"string": ...}}, {{"float": ...}}, {{"int": ...}})",
+                    key),
+                text);
             return;
         }
         loaded[key] = std::move(canonical);
@@ -122,16 +224,34 @@ void FilePreferenceStore::Load() {
     values = std::move(loaded);
 }
 
-void FilePreferenceStore::SetAside(const std::string& reason) {
+void FilePreferenceStore::SetAside(const std::string& reason, std::string_view text) {
     loadProblem = fmt::format("preferences file '{}' cannot be used ({})", file.string(), reason);
+    values = RecoverEntries(text);
+    // Names only: values may be secrets (the save's cipher key).
+    std::string started = "started with empty preferences";
+    if (!values.empty()) {
+        std::string names;
+        for (const auto& [key, entry] : values.items()) {
+            names += (names.empty() ? "'" : ", '") + key + "'";
+        }
+        started = fmt::format("started with the {} entries still readable in it ({})", values.size(), names);
+    }
     try {
         const std::filesystem::path aside = Files::KeepUnreadableAside(file);
-        loadProblem += fmt::format("; kept it as '{}' and started with empty preferences", aside.string());
+        loadProblem += fmt::format("; kept it as '{}' and {}", aside.string(), started);
     } catch (const std::runtime_error& moveError) {
-        loadProblem +=
-            fmt::format("; could not keep it aside ({}) and started with empty preferences, so the "
-                        "next save replaces it",
-                        moveError.what());
+        loadProblem += fmt::format("; could not keep it aside ({}) and {}, so the next save replaces it",
+                                   moveError.what(), started);
+        return;
+    }
+    // What was recovered is written at once: a session that never saves its preferences must not
+    // leave the next start without them.
+    if (!values.empty()) {
+        try {
+            Save();
+        } catch (const std::runtime_error& saveError) {
+            loadProblem += fmt::format("; could not write them back ({})", saveError.what());
+        }
     }
 }
 
@@ -191,6 +311,10 @@ void FilePreferenceStore::DeleteAll() {
 }
 
 void FilePreferenceStore::Save() {
+    if (unavailable) {
+        throw std::runtime_error(
+            fmt::format("preferences file '{}' could not be read, so it is not replaced", file.string()));
+    }
     const std::string text = values.dump(2) + "\n";
     // Writing more than Load accepts would lose everything on the next start.
     if (text.size() > MaxFileBytes) {

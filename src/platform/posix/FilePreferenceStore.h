@@ -7,14 +7,15 @@
 //     "launchCount": {"int": 3}
 //   }
 //
-// Members stay in insertion order so the file diffs calmly. A file that
-// cannot be read or does not have exactly this shape is never overwritten
-// in place: it is moved aside as "<file>.unreadable-<UTC time>" and the store
-// starts empty, with the reason available from LoadProblem() for the caller
-// to log. Files are bounded to 1 MiB both ways. Saving goes through
-// Files::WriteFileAtomic, so a crash mid-save keeps the previous file.
-// Floats are written in their shortest round-trip form and read back to the
-// identical bits. Not thread-safe.
+// Members stay in insertion order so the file diffs calmly. A file that does
+// not have exactly this shape is never overwritten in place: it is moved
+// aside as "<file>.unreadable-<UTC time>" and the store starts with every
+// entry that can still be read from it, written back at once to a fresh file
+// (so the save's cipher key survives a damaged file), with the reason available from LoadProblem() for the
+// caller to log. A file that is there but cannot be read at all (no permission) is left alone: the store
+// starts empty, Unavailable() tells so, and Save() refuses to replace the file. Files are bounded to 1 MiB
+// both ways. Saving goes through Files::WriteFileAtomic, so a crash mid-save keeps the previous file. Floats
+// are written in their shortest round-trip form and read back to the identical bits. Not thread-safe.
 #pragma once
 
 #include "engine/platform/IPreferenceStore.h"
@@ -48,22 +49,28 @@ public:
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
 
-    // Throws std::runtime_error when the file cannot be written or the
-    // preferences would exceed MaxFileBytes.
+    // Throws std::runtime_error when the file cannot be written, was there
+    // but could not be read (Unavailable), or the preferences would exceed
+    // MaxFileBytes.
     void Save() override;
 
-    // Why the file could not be loaded and where it was moved; empty if fine.
+    // Why the file could not be loaded, what was recovered from it and where
+    // it was moved; empty if fine.
     std::string LoadProblem() const { return loadProblem; }
+    // Whether the file is there but could not be read at all.
+    bool Unavailable() const { return unavailable; }
 
 private:
     void Load();
-    void SetAside(const std::string& reason);
+    // Keeps the damaged file aside and starts with the entries recovered from its text.
+    void SetAside(const std::string& reason, std::string_view text);
     // The stored {"type": value} of key when it has that type, else nullptr.
     const nlohmann::ordered_json* Find(const std::string& key, const char* type) const;
 
     std::filesystem::path file;
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     std::string loadProblem;
+    bool unavailable = false;
 };
 
 } // namespace Larkspur::Platform::Posix

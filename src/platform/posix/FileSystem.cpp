@@ -1,10 +1,14 @@
 #include "platform/posix/FileSystem.h"
 
+#include "engine/platform/IFileStorage.h"
 #include "platform/posix/SystemWallClock.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
@@ -200,9 +204,15 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view data) {
 
 void AppendToFile(const std::filesystem::path& path, std::string_view data) {
     CreateFolders(FolderOf(path));
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, FileMode));
+    // O_NONBLOCK: opening a pipe for writing would otherwise wait for a reader forever.
+    FileDescriptor fd(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, FileMode));
     if (fd.Get() < 0) {
         ThrowErrno(fmt::format("cannot open '{}' to append to it", path.string()), errno);
+    }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        throw std::runtime_error(fmt::format("cannot append to '{}': not a regular file", path.string()));
     }
     ssize_t written = 0;
     do {
@@ -221,16 +231,25 @@ void AppendToFile(const std::filesystem::path& path, std::string_view data) {
 }
 
 std::string ReadFile(const std::filesystem::path& path, std::size_t maxBytes) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a pipe for reading would otherwise wait for a writer forever.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.Get() < 0) {
-        ThrowErrno(fmt::format("cannot open '{}'", path.string()), errno);
+        const int error = errno;
+        const std::string what = fmt::format("cannot open '{}'", path.string());
+        if (error == ENOENT || error == ENOTDIR) {
+            ThrowErrno(what, error);
+        }
+        throw Engine::FileAccessError(fmt::format("{}: {}", what, ErrnoText(error)));
     }
     struct stat info {};
     if (::fstat(fd.Get(), &info) != 0) {
-        ThrowErrno(fmt::format("cannot read '{}'", path.string()), errno);
+        throw Engine::FileAccessError(fmt::format("cannot read '{}': {}", path.string(), ErrnoText(errno)));
     }
     if (S_ISDIR(info.st_mode)) {
         ThrowErrno(fmt::format("cannot read '{}'", path.string()), EISDIR);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw std::runtime_error(fmt::format("cannot read '{}': not a regular file", path.string()));
     }
     const auto size = static_cast<std::uintmax_t>(info.st_size);
     if (size > maxBytes) {
@@ -256,7 +275,8 @@ std::string ReadFile(const std::filesystem::path& path, std::size_t maxBytes) {
             if (errno == EINTR) {
                 continue;
             }
-            ThrowErrno(fmt::format("cannot read '{}'", path.string()), errno);
+            throw Engine::FileAccessError(
+                fmt::format("cannot read '{}': {}", path.string(), ErrnoText(errno)));
         }
         if (got == 0) {
             break;
@@ -276,6 +296,7 @@ std::filesystem::path KeepCopyAside(const std::filesystem::path& file, std::stri
             target += fmt::format("-{}", attempt);
         }
         if (RenameNoReplace(file, target)) {
+            RestrictToOwner(target);
             return target;
         }
         if (errno != EEXIST) {
@@ -296,6 +317,57 @@ std::filesystem::path KeepUnreadableAside(const std::filesystem::path& file) {
         }
     }
     return KeepCopyAside(file, fmt::format(".unreadable-{}Z", stamp));
+}
+
+bool RestrictToOwner(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode)) {
+        return false;
+    }
+    const mode_t wanted = S_ISDIR(info.st_mode) ? FolderMode : FileMode;
+    if ((info.st_mode & 07777) == wanted) {
+        return true;
+    }
+    return ::chmod(path.c_str(), wanted) == 0;
+}
+
+std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    constexpr auto MaxWriteAge = std::chrono::hours(1);
+    std::vector<std::filesystem::path> removed;
+    std::error_code error;
+    auto it = std::filesystem::recursive_directory_iterator(folder, error);
+    for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) {
+            continue;
+        }
+        // "<target>.tmp-<pid>-<counter>", as CreateTemporaryFile names them.
+        const std::string name = it->path().filename().string();
+        const std::size_t marker = name.rfind(".tmp-");
+        if (marker == std::string::npos) {
+            continue;
+        }
+        const char* first = name.data() + marker + 5;
+        const char* last = name.data() + name.size();
+        long pid = 0;
+        unsigned long counter = 0;
+        auto parsed = std::from_chars(first, last, pid);
+        if (parsed.ec != std::errc() || parsed.ptr == last || *parsed.ptr != '-' || pid <= 0) {
+            continue;
+        }
+        parsed = std::from_chars(parsed.ptr + 1, last, counter);
+        if (parsed.ec != std::errc() || parsed.ptr != last) {
+            continue;
+        }
+        const bool writerGone = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        std::error_code timeError;
+        const auto written = it->last_write_time(timeError);
+        const bool old = !timeError && std::filesystem::file_time_type::clock::now() - written > MaxWriteAge;
+        if ((writerGone || old) && ::unlink(it->path().c_str()) == 0) {
+            removed.push_back(it->path());
+        }
+    }
+    return removed;
 }
 
 } // namespace Larkspur::Platform::Posix::Files

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Larkspur::Platform::Posix::Files {
 
@@ -33,13 +34,27 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view data);
 // (0700) first.
 void AppendToFile(const std::filesystem::path& path, std::string_view data);
 
-// Returns the whole content of path; throws when it cannot be opened or read
-// or when it holds more than maxBytes.
+// Returns the whole content of path; throws when it is missing, is not a
+// regular file (a folder, a pipe, a device: never opened in a way that could
+// block) or holds more than maxBytes, and Engine::FileAccessError when it is
+// there but cannot be opened or read (permissions, I/O errors).
 std::string ReadFile(const std::filesystem::path& path, std::size_t maxBytes);
 
 // Renames file to file + suffix, or to file + suffix + "-1", "-2", ... when
-// that name is taken (never overwriting anything). Returns the new path.
+// that name is taken (never overwriting anything), and makes the copy
+// owner-only. Returns the new path.
 std::filesystem::path KeepCopyAside(const std::filesystem::path& file, std::string_view suffix);
+
+// Takes every permission of group and others away from path (0600 for a file,
+// 0700 for a folder), which an older version or the user may have left open.
+// Symbolic links are left alone. Best effort: false when it could not.
+bool RestrictToOwner(const std::filesystem::path& path);
+
+// Deletes the temporary files WriteFileAtomic leaves behind when a process
+// dies mid-write, anywhere below folder: names ending ".tmp-<pid>-<n>" whose
+// writer is no longer running or that are over an hour old (a write takes
+// milliseconds). Returns what it deleted; never throws.
+std::vector<std::filesystem::path> RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 // Keeps a file that could not be read beside itself as file + ".unreadable-<UTC yyyymmddThhmmssZ>".
 std::filesystem::path KeepUnreadableAside(const std::filesystem::path& file);

@@ -113,6 +113,14 @@ std::vector<std::string> FolderFileStorage::List() const {
     return names;
 }
 
+std::vector<std::string> FolderFileStorage::RemoveStaleTemporaries() {
+    std::vector<std::string> names;
+    for (const auto& path : Files::RemoveStaleTemporaries(root_)) {
+        names.push_back(path.lexically_relative(root_).generic_string());
+    }
+    return names;
+}
+
 std::string FolderFileStorage::Describe(std::string_view name) const {
     return PathOf(name).string();
 }

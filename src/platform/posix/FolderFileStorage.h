@@ -30,6 +30,10 @@ public:
     std::vector<std::string> List() const override;
     std::string Describe(std::string_view name) const override;
 
+    // Deletes what writes interrupted by a crash left in the folder (Files::RemoveStaleTemporaries);
+    // meant for start-up. Returns the names deleted.
+    std::vector<std::string> RemoveStaleTemporaries();
+
 private:
     std::filesystem::path root_;
 };

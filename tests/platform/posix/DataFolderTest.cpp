@@ -121,6 +121,20 @@ TEST(EnsureFolderTest, CreatesOwnerOnlyFoldersAndAcceptsExistingOnes) {
     }
 }
 
+TEST(EnsureFolderTest, AnExistingDataFolderOpenToOthersIsTightenedButNotItsParents) {
+    TempFolder temp;
+    const std::filesystem::path folder = temp / "share" / "larkspur";
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(temp / "share", std::filesystem::perms(0755));
+    std::filesystem::permissions(folder, std::filesystem::perms(0755));
+    EnsureFolder(folder);
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat((temp / "share").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u);
+}
+
 TEST(EnsureFolderTest, FileInTheWayThrowsNamingTheFolder) {
     TempFolder temp;
     std::ofstream(temp / "larkspur") << "not a folder";

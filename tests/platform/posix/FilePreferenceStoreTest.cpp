@@ -10,8 +10,10 @@
 #include <cmath>
 #include <fstream>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace Larkspur::Platform::Posix {
@@ -254,6 +256,87 @@ TEST(FilePreferenceStoreTest, SaveFailuresThrow) {
         EXPECT_THAT(error.what(), HasSubstr("larger than the limit"));
     }
     EXPECT_FALSE(fs::exists(temp / "preferences.json"));
+}
+
+// A damaged file still gives up the entries that can be read in it (the save's cipher key among
+// them); the damaged file itself is kept aside as before.
+TEST(FilePreferenceStoreTest, DamagedFilesGiveUpTheEntriesStillReadable) {
+    const std::string key = R"("Larkspur_K": {"string": "a2V5IHdpdGggXCJxdW90ZXNcIg=="})";
+    const std::string iv = R"("Larkspur_I": {"string": "aXY="})";
+    const std::string whole = "{\n  " + key + ",\n  " + iv + ",\n  \"volume\": {\"float\": 0.5}\n}\n";
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<std::string> recovered;
+    };
+    const Case cases[] = {
+        {"cut off in the last entry", whole.substr(0, whole.find("0.5")), {"Larkspur_K", "Larkspur_I"}},
+        {"cut off in the second entry", whole.substr(0, whole.find("aXY")), {"Larkspur_K"}},
+        {"garbage written over the end",
+         whole.substr(0, whole.size() - 8) + "\x01\x02garbage",
+         {"Larkspur_K", "Larkspur_I"}},
+        {"one entry of a wrong shape",
+         "{" + key + ", " + iv + R"(, "volume": {"bool": true}})",
+         {"Larkspur_K", "Larkspur_I"}},
+        {"an entry split by garbage", "{" + key + R"(, "Larkspur_I": {"str#ng": "aXY="}})", {"Larkspur_K"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const fs::path file = temp / "preferences.json";
+        WritePlain(file, c.content);
+        FilePreferenceStore store(file);
+        EXPECT_THAT(store.LoadProblem(), HasSubstr("unreadable-"));
+        for (const auto& name : c.recovered) {
+            EXPECT_TRUE(store.HasKey(name)) << name;
+            EXPECT_THAT(store.LoadProblem(), HasSubstr("'" + name + "'"));
+        }
+        EXPECT_EQ(store.GetString("Larkspur_K"), "a2V5IHdpdGggXCJxdW90ZXNcIg==");
+        EXPECT_EQ(store.HasKey("Larkspur_I"), c.recovered.size() == 2);
+        EXPECT_FALSE(store.HasKey("volume"));
+        EXPECT_THAT(store.LoadProblem(), testing::Not(HasSubstr("a2V5"))) << "values are never reported";
+        store.Save();
+        EXPECT_EQ(FilePreferenceStore(file).GetString("Larkspur_K"), "a2V5IHdpdGggXCJxdW90ZXNcIg==");
+    }
+}
+
+TEST(FilePreferenceStoreTest, AnExistingFileOpenToOthersIsMadeOwnerOnly) {
+    TempFolder temp;
+    const fs::path file = temp / "preferences.json";
+    WritePlain(file, R"({"a": {"int": 1}})");
+    fs::permissions(file, fs::perms(0644));
+    const FilePreferenceStore store(file);
+    EXPECT_EQ(store.LoadProblem(), "");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0600));
+}
+
+// In a child without root rights: a file that cannot be opened is neither kept aside nor replaced.
+[[noreturn]] void OpenUnreadableAsUnprivileged(const fs::path& file) {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        std::_Exit(2);
+    }
+    FilePreferenceStore store(file);
+    store.SetInt("a", 2);
+    bool refused = false;
+    try {
+        store.Save();
+    } catch (const std::runtime_error&) {
+        refused = true;
+    }
+    std::fputs(store.LoadProblem().c_str(), stderr);
+    std::_Exit(store.Unavailable() && refused && FolderContents(file.parent_path()).size() == 1 ? 0 : 1);
+}
+
+TEST(FilePreferenceStoreTest, AFileThatCannotBeOpenedIsLeftAlone) {
+    TempFolder temp;
+    const fs::path file = temp / "preferences.json";
+    WritePlain(file, R"({"Larkspur_K": {"string": "a2V5"}})");
+    fs::permissions(temp.Path(), fs::perms(0777));
+    fs::permissions(file, fs::perms::none);
+    EXPECT_EXIT(OpenUnreadableAsUnprivileged(file), testing::ExitedWithCode(0),
+                "cannot be read.*Permission denied.*left as it is");
+    fs::permissions(file, fs::perms(0600));
+    EXPECT_EQ(FilePreferenceStore(file).GetString("Larkspur_K"), "a2V5");
 }
 
 } // namespace

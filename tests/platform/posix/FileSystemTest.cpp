@@ -1,5 +1,6 @@
 #include "platform/posix/FileSystem.h"
 
+#include "engine/platform/IFileStorage.h"
 #include "support/TempFolder.h"
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Larkspur::Platform::Posix::Files {
@@ -128,6 +130,22 @@ TEST(WriteFileAtomicTest, FailuresNameThePathAndCleanUp) {
     EXPECT_TRUE(fs::is_empty(temp / "folder"));
 }
 
+// Reads path in a child without root rights; exits 0 when the read failed as FileAccessError.
+[[noreturn]] void ReadAsUnprivileged(const fs::path& path) {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        std::fputs("cannot drop root rights", stderr);
+        std::_Exit(2);
+    }
+    try {
+        ReadFile(path, 100);
+    } catch (const Engine::FileAccessError& error) {
+        std::fputs(error.what(), stderr);
+        std::_Exit(0);
+    } catch (...) {
+    }
+    std::_Exit(1);
+}
+
 TEST(ReadFileTest, EnforcesTheSizeLimit) {
     TempFolder temp;
     const fs::path file = temp / "ten.txt";
@@ -161,6 +179,33 @@ TEST(ReadFileTest, ReportsWhyAFileCannotBeRead) {
     }
 }
 
+// A pipe in the place of a file would make a plain open wait for a writer (or a reader) forever.
+TEST(ReadFileTest, PipesAreRefusedWithoutWaiting) {
+    TempFolder temp;
+    const fs::path pipe = temp / "Larkspur.dat";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_THAT([&] { ReadFile(pipe, 100); },
+                testing::ThrowsMessage<std::runtime_error>(HasSubstr("not a regular file")));
+    EXPECT_THAT([&] { AppendToFile(pipe, "event\n"); },
+                testing::ThrowsMessage<std::runtime_error>(HasSubstr(pipe.string())));
+}
+
+TEST(ReadFileTest, AFileThatCannotBeOpenedIsAnAccessErrorNotAMissingFile) {
+    TempFolder temp;
+    const fs::path file = temp / "Larkspur.dat";
+    WritePlain(file, "progress");
+    fs::permissions(temp.Path(), fs::perms(0755));
+    fs::permissions(file, fs::perms::none);
+    EXPECT_EXIT(ReadAsUnprivileged(file), testing::ExitedWithCode(0), "Larkspur\\.dat.*Permission denied");
+    try {
+        ReadFile(temp / "missing.dat", 100);
+        ADD_FAILURE() << "no error";
+    } catch (const Engine::FileAccessError&) {
+        ADD_FAILURE() << "a missing file is not an access error";
+    } catch (const std::runtime_error&) {
+    }
+}
+
 TEST(KeepCopyAsideTest, NeverOverwritesAnEarlierCopy) {
     TempFolder temp;
     const fs::path file = temp / "Larkspur.dat";
@@ -186,6 +231,68 @@ TEST(KeepCopyAsideTest, MissingFileThrows) {
         EXPECT_THAT(error.what(), HasSubstr("gone.dat"));
         EXPECT_THAT(error.what(), HasSubstr("No such file or directory"));
     }
+}
+
+TEST(KeepCopyAsideTest, TheCopyIsOwnerOnly) {
+    TempFolder temp;
+    const fs::path file = temp / "preferences.json";
+    WritePlain(file, "{");
+    fs::permissions(file, fs::perms(0644));
+    EXPECT_EQ(ModeOf(KeepCopyAside(file, ".old")), 0600u);
+}
+
+TEST(RestrictToOwnerTest, TightensFilesAndFoldersAndLeavesLinksAlone) {
+    TempFolder temp;
+    WritePlain(temp / "file", "x");
+    fs::create_directory(temp / "folder");
+    fs::permissions(temp / "file", fs::perms(0664));
+    fs::permissions(temp / "folder", fs::perms(0755));
+    fs::create_symlink(temp / "file", temp / "link");
+    EXPECT_TRUE(RestrictToOwner(temp / "folder"));
+    EXPECT_FALSE(RestrictToOwner(temp / "link"));
+    EXPECT_EQ(ModeOf(temp / "file"), 0664u) << "not through a link";
+    EXPECT_TRUE(RestrictToOwner(temp / "file"));
+    EXPECT_EQ(ModeOf(temp / "file"), 0600u);
+    EXPECT_EQ(ModeOf(temp / "folder"), 0700u);
+}
+
+// A process id that was in use a moment ago and is now free.
+pid_t DeadProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::_Exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST(RemoveStaleTemporariesTest, RemovesOnlyTheLeftoversOfDeadOrLongGoneWriters) {
+    TempFolder temp;
+    const std::string dead = std::to_string(DeadProcessId());
+    const std::string alive = std::to_string(::getpid());
+    fs::create_directory(temp / "backups");
+    const std::vector<std::string> stale = {"Larkspur.dat.tmp-" + dead + "-0",
+                                            "backups/Larkspur-20261223T101500Z.dat.tmp-" + dead + "-12",
+                                            "preferences.json.tmp-" + alive + "-7"}; // old, below
+    const std::vector<std::string> kept = {"Larkspur.dat", "Larkspur.dat.tmp-" + alive + "-3",
+                                           "notes.tmp-draft", "Larkspur.dat.tmp-" + dead + "-x"};
+    for (const auto& name : stale) {
+        WritePlain(temp / name, "half");
+    }
+    for (const auto& name : kept) {
+        WritePlain(temp / name, "keep");
+    }
+    fs::last_write_time(temp / stale[2], fs::file_time_type::clock::now() - std::chrono::hours(2));
+
+    const auto removed = RemoveStaleTemporaries(temp.Path());
+    EXPECT_EQ(removed.size(), stale.size());
+    for (const auto& name : stale) {
+        EXPECT_FALSE(fs::exists(temp / name)) << name;
+    }
+    for (const auto& name : kept) {
+        EXPECT_TRUE(fs::exists(temp / name)) << name;
+    }
+    EXPECT_TRUE(RemoveStaleTemporaries(temp / "missing").empty());
 }
 
 } // namespace
