@@ -306,6 +306,28 @@ std::from_chars_result FromChars(const char* first, const char* last, float& val
     return ReadGeneral(first, last, value);
 }
 
+std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision) {
+    const char* pattern = format == std::chars_format::scientific ? "%.*e"
+                          : format == std::chars_format::fixed    ? "%.*f"
+                                                                  : "%.*g";
+    // %.*f of a large value is long: measure first, and write through a buffer with room for
+    // snprintf's terminator.
+    const int length = std::snprintf(nullptr, 0, pattern, precision, value);
+    if (length < 0 || length > last - first) {
+        return {last, std::errc::value_too_large};
+    }
+    // Numbers shown on screen are short and are written without allocating.
+    char local[64];
+    std::string heap;
+    char* text = local;
+    if (static_cast<std::size_t>(length) >= sizeof local) {
+        heap.resize(static_cast<std::size_t>(length) + 1);
+        text = heap.data();
+    }
+    std::snprintf(text, static_cast<std::size_t>(length) + 1, pattern, precision, value);
+    return Copy(first, last, text, static_cast<std::size_t>(length));
+}
+
 } // namespace FloatCharsPortable
 
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
@@ -322,6 +344,9 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
 std::from_chars_result FromChars(const char* first, const char* last, float& value) {
     return std::from_chars(first, last, value);
 }
+std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision) {
+    return std::to_chars(first, last, value, format, precision);
+}
 
 #else
 
@@ -336,6 +361,9 @@ std::from_chars_result FromChars(const char* first, const char* last, double& va
 }
 std::from_chars_result FromChars(const char* first, const char* last, float& value) {
     return FloatCharsPortable::FromChars(first, last, value);
+}
+std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision) {
+    return FloatCharsPortable::ToChars(first, last, value, format, precision);
 }
 
 #endif

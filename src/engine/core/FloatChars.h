@@ -24,6 +24,7 @@ std::to_chars_result ToChars(char* first, char* last, double value);
 std::to_chars_result ToChars(char* first, char* last, float value);
 std::from_chars_result FromChars(const char* first, const char* last, double& value);
 std::from_chars_result FromChars(const char* first, const char* last, float& value);
+std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision);
 
 } // namespace FloatCharsPortable
 
@@ -31,6 +32,10 @@ std::to_chars_result ToChars(char* first, char* last, double value);
 std::to_chars_result ToChars(char* first, char* last, float value);
 std::from_chars_result FromChars(const char* first, const char* last, double& value);
 std::from_chars_result FromChars(const char* first, const char* last, float& value);
+
+// With a notation and a precision, as printf's %.Pe, %.Pf and %.Pg (what the standard defines
+// these as), so the portable form is printf itself.
+std::to_chars_result ToChars(char* first, char* last, double value, std::chars_format format, int precision);
 
 template <std::integral T> std::to_chars_result ToChars(char* first, char* last, T value, int base = 10) {
     return std::to_chars(first, last, value, base);

@@ -1,6 +1,7 @@
 #include "engine/core/FloatChars.h"
 
-#include <bit>
+#include "support/BitCast.h"
+
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -97,7 +98,7 @@ TEST_P(FloatCharsTest, DoubleTextReadsBackToTheSameBits) {
         values.push_back(std::ldexp(1.0, exponent));
     }
     for (int i = 0; i < 20000; ++i) {
-        const double value = std::bit_cast<double>(random());
+        const double value = Engine::Testing::BitCast<double>(random());
         if (std::isfinite(value)) {
             values.push_back(value);
         }
@@ -108,7 +109,9 @@ TEST_P(FloatCharsTest, DoubleTextReadsBackToTheSameBits) {
         const auto result = Read(GetParam(), text, back);
         ASSERT_EQ(result.ec, std::errc()) << text;
         ASSERT_EQ(result.ptr, text.data() + text.size()) << text;
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(value)) << text;
+        ASSERT_EQ(Engine::Testing::BitCast<std::uint64_t>(back),
+                  Engine::Testing::BitCast<std::uint64_t>(value))
+            << text;
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
         char expected[MaxFloatChars];
         const auto end = std::to_chars(expected, expected + sizeof expected, value).ptr;
@@ -124,7 +127,7 @@ TEST_P(FloatCharsTest, FloatTextReadsBackToTheSameBits) {
         values.push_back(std::ldexp(1.0f, exponent));
     }
     for (int i = 0; i < 20000; ++i) {
-        const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+        const float value = Engine::Testing::BitCast<float>(static_cast<std::uint32_t>(random()));
         if (std::isfinite(value)) {
             values.push_back(value);
         }
@@ -133,7 +136,9 @@ TEST_P(FloatCharsTest, FloatTextReadsBackToTheSameBits) {
         const std::string text = Write(GetParam(), value);
         float back = 0;
         ASSERT_EQ(Read(GetParam(), text, back).ec, std::errc()) << text;
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(value)) << text;
+        ASSERT_EQ(Engine::Testing::BitCast<std::uint32_t>(back),
+                  Engine::Testing::BitCast<std::uint32_t>(value))
+            << text;
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
         char expected[MaxFloatChars];
         const auto end = std::to_chars(expected, expected + sizeof expected, value).ptr;
@@ -199,6 +204,39 @@ TEST_P(FloatCharsTest, RefusesABufferTooSmall) {
                             : FloatCharsPortable::ToChars(text, text + sizeof text, 0.125);
     EXPECT_EQ(result.ec, std::errc::value_too_large);
     EXPECT_EQ(result.ptr, text + sizeof text);
+}
+
+TEST_P(FloatCharsTest, WritesAGivenPrecisionAsPrintfDoes) {
+    const struct {
+        double value;
+        std::chars_format format;
+        int precision;
+        std::string_view text;
+    } cases[] = {
+        {1234.5678, std::chars_format::scientific, 14, "1.23456780000000e+03"},
+        {-0.000123456, std::chars_format::scientific, 2, "-1.23e-04"},
+        {2.5, std::chars_format::fixed, 0, "2"},
+        {1e21, std::chars_format::fixed, 1, "1000000000000000000000.0"},
+        {0.1, std::chars_format::general, 17, "0.10000000000000001"},
+        {std::numeric_limits<double>::infinity(), std::chars_format::scientific, 3, "inf"},
+    };
+    for (const auto& c : cases) {
+        char text[40];
+        const auto result =
+            GetParam() == Implementation::Selected
+                ? ToChars(text, text + sizeof text, c.value, c.format, c.precision)
+                : FloatCharsPortable::ToChars(text, text + sizeof text, c.value, c.format, c.precision);
+        ASSERT_EQ(result.ec, std::errc()) << c.text;
+        EXPECT_EQ(std::string(text, result.ptr), c.text);
+    }
+    // Exactly as long as the room, which leaves none for snprintf's terminator.
+    char exact[8];
+    const auto fits =
+        FloatCharsPortable::ToChars(exact, exact + sizeof exact, 1.5, std::chars_format::scientific, 2);
+    ASSERT_EQ(fits.ec, std::errc());
+    EXPECT_EQ(std::string(exact, fits.ptr), "1.50e+00");
+    const auto tooLong = FloatCharsPortable::ToChars(exact, exact + 7, 1.5, std::chars_format::scientific, 2);
+    EXPECT_EQ(tooLong.ec, std::errc::value_too_large);
 }
 
 TEST(FloatCharsIntegerTest, IntegersGoToTheStandardFunctions) {
