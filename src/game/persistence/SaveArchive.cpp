@@ -1,5 +1,7 @@
 #include "game/persistence/SaveArchive.h"
 
+#include "engine/core/FloatChars.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -13,9 +15,9 @@ double ShortestFloatAsDouble(float value) {
         return static_cast<double>(value);
     }
     char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto written = Engine::ToChars(buffer, buffer + sizeof buffer, value);
     double result = 0;
-    std::from_chars(buffer, written.ptr, result);
+    Engine::FromChars(buffer, written.ptr, result);
     return result;
 }
 
@@ -26,9 +28,9 @@ float FloatFromDouble(double value) {
         return static_cast<float>(value);
     }
     char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto written = Engine::ToChars(buffer, buffer + sizeof buffer, value);
     float result = 0;
-    const auto parsed = std::from_chars(buffer, written.ptr, result);
+    const auto parsed = Engine::FromChars(buffer, written.ptr, result);
     return parsed.ec == std::errc() ? result : static_cast<float>(value);
 }
 
