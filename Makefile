@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 BUILD_DIR := build/$(PRESET)
 ARGS ?= run --headless --seconds 120
 
-.PHONY: deps configure build run test bench asan format format-check clean
+.PHONY: deps configure build run test bench asan web-deps web web-test format format-check clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -27,6 +27,19 @@ bench: build
 
 asan:
 	$(MAKE) test PRESET=asan
+
+# The browser build (WebAssembly with emscripten); its tests run under node.
+WEB_JOBS ?= 3
+
+web-deps: deps
+	bash scripts/install-web-deps.sh
+
+web: web-deps
+	cmake --preset web
+	cmake --build --preset web -j $(WEB_JOBS)
+
+web-test: web
+	ctest --preset web -j $(WEB_JOBS)
 
 format:
 	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
