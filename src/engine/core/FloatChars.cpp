@@ -73,27 +73,46 @@ template <typename T> T ReadBack(const char* text) {
     }
 }
 
-// The shortest decimal that reads back to magnitude (finite, positive), the nearest one among
-// those as short. "%.*e" gives the correctly rounded p-digit decimal, which is the nearest; when
-// it does not read back, only its neighbour on the value's other side can (the rounding interval
-// of a power of two is narrower below than above).
-template <typename T> Decimal Shortest(T magnitude) {
-    constexpr int MaxDigits = std::numeric_limits<T>::max_digits10;
+// The p-digit decimal nearest to magnitude (finite, positive) when one reads back to it. "%.*e"
+// gives the correctly rounded p-digit decimal, the nearest; when it does not read back, only its
+// neighbour on the value's other side can (the rounding interval of a power of two is narrower
+// below than above).
+template <typename T> bool NearestReadingBack(T magnitude, int precision, Decimal& found) {
     char text[48];
-    for (int precision = 1; precision < MaxDigits; ++precision) {
-        std::snprintf(text, sizeof text, "%.*e", precision - 1, static_cast<double>(magnitude));
-        const T back = ReadBack<T>(text);
-        if (back == magnitude) {
-            return ParseScientific(text);
-        }
-        const Decimal other = Neighbour(ParseScientific(text), back < magnitude);
-        WriteScientific(other, text, sizeof text);
-        if (ReadBack<T>(text) == magnitude) {
-            return other;
+    std::snprintf(text, sizeof text, "%.*e", precision - 1, static_cast<double>(magnitude));
+    const T back = ReadBack<T>(text);
+    if (back == magnitude) {
+        found = ParseScientific(text);
+        return true;
+    }
+    const Decimal other = Neighbour(ParseScientific(text), back < magnitude);
+    WriteScientific(other, text, sizeof text);
+    if (ReadBack<T>(text) == magnitude) {
+        found = other;
+        return true;
+    }
+    return false;
+}
+
+// The shortest decimal that reads back to magnitude, the nearest one among those as short. A
+// decimal of p digits that reads back is also one of p + 1 digits, so the shortest length is
+// found by bisection; max_digits10 digits always read back.
+template <typename T> Decimal Shortest(T magnitude) {
+    int low = 1;
+    int high = std::numeric_limits<T>::max_digits10;
+    Decimal best;
+    NearestReadingBack(magnitude, high, best);
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        Decimal candidate;
+        if (NearestReadingBack(magnitude, middle, candidate)) {
+            high = middle;
+            best = candidate;
+        } else {
+            low = middle + 1;
         }
     }
-    std::snprintf(text, sizeof text, "%.*e", MaxDigits - 1, static_cast<double>(magnitude));
-    return ParseScientific(text);
+    return best;
 }
 
 std::to_chars_result Copy(char* first, char* last, const char* text, std::size_t length) {
