@@ -18,7 +18,9 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # A routine that ends hands control straight to the one awaiting it (symmetric transfer), which
 # clang compiles as a tail call: WebAssembly's tail calls (node 20, current browsers).
-add_compile_options(-mtail-call)
+# Only those: LLVM 14 miscompiles other tail calls that pass a struct by value (this-adjusting
+# thunks free the copy before the call), so the optimiser makes no tail calls of its own.
+add_compile_options(-mtail-call -fno-optimize-sibling-calls)
 add_link_options(-mtail-call)
 # The toolchain's C++ library keeps the coroutine types in std::experimental (see Coroutine.h).
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
