@@ -8,7 +8,7 @@ ARGS ?= play
 FUZZ_SECONDS ?= 25
 FUZZ_TARGETS := save-plain save-enciphered content
 
-.PHONY: deps configure build run test bench asan fuzz format format-check clean
+.PHONY: deps configure build run test bench asan fuzz web-deps web web-test format format-check clean
 
 deps:
 	bash scripts/install-deps.sh

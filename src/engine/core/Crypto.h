@@ -1,12 +1,14 @@
 // Small cryptographic helpers used by the save system: Base64 text encoding,
 // secure random bytes and AES-256-CBC with PKCS#7 padding.
 //
-// Everything goes through OpenSSL 3's EVP layer so the primitives are the
-// audited ones and never hand-rolled. Base64 decoding is strict except for
-// whitespace: line breaks and blanks, which text editors and mail programs add,
-// are skipped as a standard Base64 reader does; anything else that is not
-// canonical Base64 (wrong padding, other characters) means corruption and is
-// refused rather than silently repaired. Failures of the cipher are reported as
+// On the desktop everything goes through OpenSSL 3's EVP layer, so the
+// primitives are the audited ones. The browser build has no OpenSSL and uses
+// tiny-AES-c instead (crypto/CryptoBackend.h); both give the same bytes.
+// Base64 decoding is strict except for whitespace: line breaks and blanks,
+// which text editors and mail programs add, are skipped as a standard Base64
+// reader does; anything else that is not canonical Base64 (wrong padding,
+// other characters) means corruption and is refused rather than silently
+// repaired. Failures of the cipher are reported as
 // CryptoError with a reason a person can read in a log.
 #pragma once
 
@@ -21,7 +23,7 @@
 
 namespace Engine::Crypto {
 
-// Raised for any failure of OpenSSL or of the caller's arguments (key/iv sizes).
+// Raised for any failure of the cipher library or of the caller's arguments (key/iv sizes).
 class CryptoError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -39,7 +41,7 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes);
 // outside the alphabet or misplaced padding.
 std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text);
 
-// Cryptographically secure random bytes from RAND_bytes.
+// Cryptographically secure random bytes (RAND_bytes, or getentropy in the browser).
 std::vector<std::uint8_t> SecureRandomBytes(std::size_t count);
 
 // AES-256-CBC with PKCS#7 padding. key must be 32 bytes and iv 16 bytes.

@@ -12,7 +12,8 @@
 // order is in World.h. A routine that throws is stopped and the error is logged.
 #pragma once
 
-#include <coroutine>
+#include "engine/routines/Coroutine.h"
+
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -27,26 +28,26 @@ enum class RoutineWait : std::uint8_t { None, NextFrame, EndOfFrame, ScaledSecon
 class [[nodiscard]] Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = Coro::coroutine_handle<promise_type>;
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle handle) noexcept {
+        Coro::coroutine_handle<> await_suspend(Handle handle) noexcept {
             if (auto next = handle.promise().continuation) {
                 return next;
             }
-            return std::noop_coroutine();
+            return Coro::noop_coroutine();
         }
         void await_resume() noexcept {}
     };
 
     struct promise_type {
         RoutineRecord* record = nullptr;
-        std::coroutine_handle<> continuation;
+        Coro::coroutine_handle<> continuation;
         std::exception_ptr exception;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Coro::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { exception = std::current_exception(); }
@@ -75,7 +76,7 @@ public:
 
     // Awaiting a routine runs it as part of the awaiting one, up to its end.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+    Coro::coroutine_handle<> await_suspend(Handle parent) noexcept {
         handle_.promise().record = parent.promise().record;
         handle_.promise().continuation = parent;
         return handle_;

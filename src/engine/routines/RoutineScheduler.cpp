@@ -45,7 +45,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     return ref.stopped ? RoutineHandle{} : RoutineHandle{ref.id};
 }
 
-void RoutineScheduler::RegisterWait(RoutineRecord& record, std::coroutine_handle<> handle, RoutineWait kind,
+void RoutineScheduler::RegisterWait(RoutineRecord& record, Coro::coroutine_handle<> handle, RoutineWait kind,
                                     double seconds, bool (*until)(void*), void* context) {
     record.resume = handle;
     record.wait = kind;
@@ -59,7 +59,7 @@ void RoutineScheduler::RegisterWait(RoutineRecord& record, std::coroutine_handle
     }
 }
 
-void RoutineScheduler::Resume(RoutineRecord& record, std::coroutine_handle<> handle) {
+void RoutineScheduler::Resume(RoutineRecord& record, Coro::coroutine_handle<> handle) {
     record.wait = RoutineWait::None;
     record.running = true;
     ++resuming_;

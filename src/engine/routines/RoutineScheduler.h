@@ -17,7 +17,7 @@ struct RoutineRecord {
     RoutineScheduler* scheduler = nullptr;
     Component* owner = nullptr;
     Routine::Handle root;
-    std::coroutine_handle<> resume; // innermost suspended routine
+    Coro::coroutine_handle<> resume; // innermost suspended routine
     RoutineWait wait = RoutineWait::None;
     std::int64_t waitFrame = 0; // frame in which the wait began
     double wakeTime = 0;
@@ -43,11 +43,11 @@ public:
     void ResumeEndOfFrame();
 
     std::size_t RunningCount() const;
-    void RegisterWait(RoutineRecord& record, std::coroutine_handle<> handle, RoutineWait kind, double seconds,
-                      bool (*until)(void*), void* context);
+    void RegisterWait(RoutineRecord& record, Coro::coroutine_handle<> handle, RoutineWait kind,
+                      double seconds, bool (*until)(void*), void* context);
 
 private:
-    void Resume(RoutineRecord& record, std::coroutine_handle<> handle);
+    void Resume(RoutineRecord& record, Coro::coroutine_handle<> handle);
     void Finish(RoutineRecord& record);
     void Compact();
 

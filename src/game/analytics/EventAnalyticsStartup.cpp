@@ -4,6 +4,7 @@
 #include "game/analytics/EventAnalytics.h"
 
 #include <spdlog/spdlog.h>
+#include <system_error>
 
 namespace Larkspur::Analytics {
 
@@ -14,18 +15,25 @@ EventAnalyticsStartup::~EventAnalyticsStartup() {
 void EventAnalyticsStartup::Start() {
     EventAnalytics::GetInstance(); // found in the scene or created, as events may come at any time
     Engine::IFileStorage& files = GetWorld().Storage();
-    check = std::thread([this, &files] {
-        try {
-            // An empty append creates the event file and proves it can be written.
-            files.Append(EventAnalytics::FileName, "");
-        } catch (const std::exception& e) {
-            // Off the main thread: straight to the process log, which is thread-safe.
-            spdlog::error("Could not resolve all analytics dependencies: {}", e.what());
-            return;
-        }
-        std::lock_guard lock(mutex);
-        analyticsApp = AnalyticsAppHandle{EventAnalytics::FileName};
-    });
+    try {
+        check = std::thread([this, &files] { CheckEventFile(files); });
+    } catch (const std::system_error&) {
+        // No threads to be had (the browser build has none): the check is quick, make it here.
+        CheckEventFile(files);
+    }
+}
+
+void EventAnalyticsStartup::CheckEventFile(Engine::IFileStorage& files) {
+    try {
+        // An empty append creates the event file and proves it can be written.
+        files.Append(EventAnalytics::FileName, "");
+    } catch (const std::exception& e) {
+        // Maybe off the main thread: straight to the process log, which is thread-safe.
+        spdlog::error("Could not resolve all analytics dependencies: {}", e.what());
+        return;
+    }
+    std::lock_guard lock(mutex);
+    analyticsApp = AnalyticsAppHandle{EventAnalytics::FileName};
 }
 
 void EventAnalyticsStartup::OnDestroy() {

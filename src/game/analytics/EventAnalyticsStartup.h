@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/content/TypeDescriptionFwd.h"
+#include "engine/platform/IFileStorage.h"
 #include "engine/scene/Component.h"
 
 #include <mutex>
@@ -32,6 +33,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void CheckEventFile(Engine::IFileStorage& files);
+
     mutable std::mutex mutex;
     std::optional<AnalyticsAppHandle> analyticsApp;
     std::thread check;

@@ -1,5 +1,6 @@
 #include "game/economy/AliasNumberFormatter.h"
 
+#include "engine/core/FloatChars.h"
 #include "game/economy/DecimalFormat.h"
 
 #include <charconv>
@@ -21,7 +22,7 @@ double NearestDoubleToPowerOfTen(int power) {
     text[1] = 'e';
     const char* end = std::to_chars(text + 2, text + sizeof text, power).ptr;
     double result = 0.0;
-    const auto [ptr, ec] = std::from_chars(text, end, result);
+    const auto [ptr, ec] = Engine::FromChars(text, end, result);
     if (ec != std::errc{} || ptr != end) {
         throw std::logic_error("AliasNumberFormatter: power of ten out of double range");
     }

@@ -1,5 +1,7 @@
 #include "game/economy/DecimalFormat.h"
 
+#include "engine/core/FloatChars.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -40,7 +42,7 @@ std::size_t WriteFixed2(double value, char* out) noexcept {
     // "d.dddddddddddddde[+-]xxx": exactly 15 significant digits, correctly rounded.
     char sci[32];
     const auto sciEnd =
-        std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, kSignificantDigits - 1)
+        Engine::ToChars(sci, sci + sizeof sci, value, std::chars_format::scientific, kSignificantDigits - 1)
             .ptr;
 
     char digits[kSignificantDigits];

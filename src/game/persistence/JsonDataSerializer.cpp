@@ -1,5 +1,7 @@
 #include "game/persistence/JsonDataSerializer.h"
 
+#include "engine/core/FloatChars.h"
+
 #include <algorithm>
 #include <charconv>
 #include <rapidjson/encodedstream.h>
@@ -85,7 +87,7 @@ public:
             }
         }
         double value = 0;
-        const auto [ptr, ec] = std::from_chars(text, end, value);
+        const auto [ptr, ec] = Engine::FromChars(text, end, value);
         if (ec == std::errc::result_out_of_range && OrderOfMagnitude(number) <= 0) {
             return document_.Double(number.front() == '-' ? -0.0 : 0.0); // below the smallest double
         }

@@ -1,5 +1,7 @@
 #include "game/persistence/SaveArchive.h"
 
+#include "engine/core/FloatChars.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -14,9 +16,9 @@ double ShortestFloatAsDouble(float value) {
         return static_cast<double>(value);
     }
     char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto written = Engine::ToChars(buffer, buffer + sizeof buffer, value);
     double result = 0;
-    std::from_chars(buffer, written.ptr, result);
+    Engine::FromChars(buffer, written.ptr, result);
     return result;
 }
 
@@ -24,9 +26,9 @@ double ShortestFloatAsDouble(float value) {
 // plain cast can round twice and miss the float by one step. Beyond the largest float: infinity.
 float FloatFromDouble(double value) {
     char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto written = Engine::ToChars(buffer, buffer + sizeof buffer, value);
     float result = 0;
-    const auto parsed = std::from_chars(buffer, written.ptr, result);
+    const auto parsed = Engine::FromChars(buffer, written.ptr, result);
     if (parsed.ec == std::errc::result_out_of_range) {
         const float magnitude = std::fabs(value) < 1 ? 0.0f : std::numeric_limits<float>::infinity();
         return std::signbit(value) ? -magnitude : magnitude;

@@ -1,9 +1,9 @@
 #include "platform/posix/FilePreferenceStore.h"
 
+#include "engine/core/FloatChars.h"
 #include "engine/platform/IFileStorage.h"
 #include "platform/posix/FileSystem.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <fmt/format.h>
@@ -24,9 +24,9 @@ constexpr const char* IntType = "int";
 // file shows 0.1 rather than 0.10000000149011612.
 double FloatToStored(float value) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    const auto end = Engine::ToChars(text, text + sizeof text, value).ptr;
     double stored = 0;
-    std::from_chars(text, end, stored);
+    Engine::FromChars(text, end, stored);
     return stored;
 }
 
@@ -36,9 +36,9 @@ double FloatToStored(float value) {
 // double is beyond the float range.
 std::optional<float> StoredToFloat(double stored) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, stored).ptr;
+    const auto end = Engine::ToChars(text, text + sizeof text, stored).ptr;
     float value = 0;
-    if (std::from_chars(text, end, value).ec != std::errc()) {
+    if (Engine::FromChars(text, end, value).ec != std::errc()) {
         return std::nullopt;
     }
     return value;

@@ -148,13 +148,17 @@ void SyncFolder(const std::filesystem::path& folder, const std::filesystem::path
 
 // Moves from to to unless to exists. Returns false (errno EEXIST) when taken.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#if defined(RENAME_NOREPLACE)
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
         return true;
     }
     if (errno != EINVAL && errno != ENOSYS) {
         return false;
     }
-    // The file system has no atomic no-replace rename; check, then rename.
+#endif
+    // The file system (or the C library, as in the browser build) has no atomic no-replace
+    // rename; check, then rename, which leaves a short window in which another writer could
+    // create the target first.
     struct stat info {};
     if (::lstat(to.c_str(), &info) == 0) {
         errno = EEXIST;

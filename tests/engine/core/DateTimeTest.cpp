@@ -113,12 +113,21 @@ TEST(DateTimeTest, ConvertsFromUnixAndSystemClock) {
     EXPECT_EQ(DateTime::FromUnixMilliseconds(1797964762123).ToIso8601(), "2026-12-22T18:39:22.123Z");
     EXPECT_EQ(DateTime::FromUnixMilliseconds(-1).ToIso8601(), "1969-12-31T23:59:59.999Z");
 
+#if defined(_LIBCPP_VERSION)
+    // libc++'s system clock (the browser build's) counts microseconds.
+    const auto time =
+        sys_days{year{2026} / 12 / 22} + hours{18} + minutes{39} + seconds{22} + microseconds{1234};
+    EXPECT_EQ(DateTime::FromSystemClock(time).ToIso8601(), "2026-12-22T18:39:22.001234Z");
+    EXPECT_EQ(DateTime::FromSystemClock(system_clock::time_point(microseconds{-1})).ToIso8601(),
+              "1969-12-31T23:59:59.999999Z");
+#else
     const auto time =
         sys_days{year{2026} / 12 / 22} + hours{18} + minutes{39} + seconds{22} + nanoseconds{1234567};
     EXPECT_EQ(DateTime::FromSystemClock(time).ToIso8601(), "2026-12-22T18:39:22.0012345Z");
     // Truncation goes towards the past on both sides of 1970.
     EXPECT_EQ(DateTime::FromSystemClock(system_clock::time_point(nanoseconds{-50})).ToIso8601(),
               "1969-12-31T23:59:59.9999999Z");
+#endif
 }
 
 TEST(DateTimeTest, RejectsValuesOutsideTheRange) {

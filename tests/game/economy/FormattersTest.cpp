@@ -1,5 +1,6 @@
 #include "game/economy/Formatters.h"
 
+#include "engine/core/FloatChars.h"
 #include "game/economy/AliasNumberFormatter.h"
 #include "game/economy/DecimalFormat.h"
 #include "game/economy/LimitedNumberFormatter.h"
@@ -25,7 +26,7 @@ struct Case {
 double PowerOfTen(int power) {
     const std::string text = "1e" + std::to_string(power);
     double value = 0.0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
+    Engine::FromChars(text.data(), text.data() + text.size(), value);
     return value;
 }
 

@@ -1,9 +1,9 @@
 #include "platform/posix/FilePreferenceStore.h"
 
 #include "platform/posix/FileSystem.h"
+#include "support/BitCast.h"
 #include "support/TempFolder.h"
 
-#include <bit>
 #include <cctype>
 #include <cfloat>
 #include <climits>
@@ -85,7 +85,8 @@ TEST(FilePreferenceStoreTest, EveryTypeSurvivesASaveExactly) {
     EXPECT_EQ(reloaded.LoadProblem(), "");
     for (std::size_t i = 0; i < std::size(floats); ++i) {
         const float value = reloaded.GetFloat("float" + std::to_string(i), 42.0f);
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(value), std::bit_cast<std::uint32_t>(floats[i]))
+        EXPECT_EQ(Engine::Testing::BitCast<std::uint32_t>(value),
+                  Engine::Testing::BitCast<std::uint32_t>(floats[i]))
             << std::hexfloat << floats[i] << " came back as " << value;
     }
     for (std::size_t i = 0; i < std::size(ints); ++i) {

@@ -41,6 +41,7 @@ void WritePlain(const fs::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
+#if GTEST_HAS_DEATH_TEST
 // Runs the write in a child that has no root rights (file permissions mean
 // nothing to root) and passes its error message out through stderr.
 [[noreturn]] void WriteAsUnprivileged(const fs::path& path) {
@@ -56,6 +57,7 @@ void WritePlain(const fs::path& path, const std::string& content) {
     }
     std::_Exit(1);
 }
+#endif
 
 TEST(WriteFileAtomicTest, ReplacesTheFileAndLeavesNothingElse) {
     TempFolder temp;
@@ -87,6 +89,9 @@ TEST(WriteFileAtomicTest, CreatesMissingFoldersOwnerOnly) {
     EXPECT_EQ(ModeOf(temp / "a" / "b"), 0700u);
 }
 
+// Needs a child process that drops its privileges; node runs the browser build's tests in one
+// process, with no death tests.
+#if GTEST_HAS_DEATH_TEST
 TEST(WriteFileAtomicTest, ReadOnlyFolderFailsAndKeepsTheOldFile) {
     TempFolder temp;
     const fs::path folder = temp / "ro";
@@ -101,6 +106,7 @@ TEST(WriteFileAtomicTest, ReadOnlyFolderFailsAndKeepsTheOldFile) {
     EXPECT_EQ(ReadFile(target, 16), "old");
     EXPECT_EQ(Names(folder), std::set<std::string>{"save.dat"});
 }
+#endif
 
 TEST(WriteFileAtomicTest, FailuresNameThePathAndCleanUp) {
     struct Case {

@@ -97,6 +97,9 @@ TEST(FolderFileStorageTest, ReadsAreBoundedAndFailuresNameThePath) {
 }
 
 TEST(FolderFileStorageTest, AppendsWholeChunksFromSeveralThreads) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    GTEST_SKIP() << "the browser build is single-threaded";
+#endif
     TempFolder temp;
     FolderFileStorage storage(temp / "data");
     storage.Append("events.jsonl", "");

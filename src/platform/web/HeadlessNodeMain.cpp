@@ -1,0 +1,46 @@
+// The browser build's game without a page: runs the headless game loop under node, on the real
+// file system, and prints the same summary as `larkspur run --headless`.
+//
+//     node build/web/larkspur_headless.js [SECONDS] [DATA_FOLDER]
+//
+// It proves the WebAssembly engine and game play the same game as the desktop until the page
+// itself (WebGL, IndexedDB) takes over. Built as larkspur_page (LARKSPUR_WEB_PAGE), the same run
+// happens in a web page, printed to the page and the console, with the content packed beside it
+// under /content and the save in the page's memory only.
+#include "app/AppEnvironment.h"
+#include "app/HeadlessRun.h"
+
+#include <charconv>
+#include <exception>
+#include <iostream>
+#include <string_view>
+
+int main(int argc, char** argv) {
+    Larkspur::App::HeadlessRunOptions options;
+    options.seconds = 120;
+    if (argc > 1) {
+        const std::string_view text = argv[1];
+        int seconds = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+        if (error != std::errc() || end != text.data() + text.size() || seconds <= 0) {
+            std::cerr << "larkspur_headless: SECONDS must be a whole number above 0, not '" << text << "'\n";
+            return 2;
+        }
+        options.seconds = seconds;
+    }
+    if (argc > 2) {
+        options.dataDir = argv[2];
+    }
+#if defined(LARKSPUR_WEB_PAGE)
+    options.contentDir = "/content";
+    if (!options.dataDir) {
+        options.dataDir = "/data";
+    }
+#endif
+    try {
+        return Larkspur::App::RunHeadless(options, std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "larkspur_headless: " << e.what() << '\n';
+        return 1;
+    }
+}
