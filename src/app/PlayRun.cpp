@@ -5,8 +5,11 @@
 #include "app/PngFile.h"
 #include "app/StartReport.h"
 #include "engine/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/gl/GlRenderDevice.h"
+#include "platform/gl/GlUiRenderer.h"
 #include "platform/posix/SystemBootClock.h"
 #include "platform/posix/SystemWallClock.h"
 #include "platform/sdl/SdlWindow.h"
@@ -55,6 +58,7 @@ struct FrameStats {
     double renderSeconds = 0;
     std::uint64_t drawCalls = 0;
     std::uint64_t maxDrawCalls = 0;
+    std::uint64_t interfaceDrawCalls = 0;
     std::uint64_t triangles = 0;
 };
 
@@ -124,6 +128,11 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
     device.SetDrawableSize(window->DrawableSize());
+    Platform::Gl::GlUiRenderer interfaceRenderer;
+    if (!interfaceRenderer.Valid()) {
+        err << "larkspur: the interface renderer could not start: " << interfaceRenderer.Error() << "\n";
+        return 1;
+    }
 
     Platform::Posix::SystemBootClock bootClock;
     Platform::Posix::SystemWallClock wallClock;
@@ -193,8 +202,13 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             continue;
         }
         const auto stepBegin = Clock::now();
+        world.GetSystem<Engine::InputSystem>().SetScreenSize(device.DrawableSize().x,
+                                                             device.DrawableSize().y);
         world.Step(frameTime);
         const double stepSeconds = Seconds(Clock::now() - stepBegin);
+        // The interface's pass, over the scene the step has drawn.
+        interfaceRenderer.Draw(world.GetSystem<Engine::UI::UiSystem>().DrawLists(), device.DrawableSize(),
+                               renderer.LastDrawList().projection * renderer.LastDrawList().view);
         if (autoplayer) {
             autoplayer->Update();
         }
@@ -203,8 +217,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         const Engine::DrawList& list = renderer.LastDrawList();
         stats.renderSeconds += renderer.LastSubmitSeconds();
         stats.simulationSeconds += std::max(0.0, stepSeconds - renderer.LastSubmitSeconds());
-        stats.drawCalls += list.DrawCalls();
-        stats.maxDrawCalls = std::max<std::uint64_t>(stats.maxDrawCalls, list.DrawCalls());
+        const std::uint64_t drawCalls = list.DrawCalls() + interfaceRenderer.LastDrawCalls();
+        stats.drawCalls += drawCalls;
+        stats.maxDrawCalls = std::max(stats.maxDrawCalls, drawCalls);
+        stats.interfaceDrawCalls += interfaceRenderer.LastDrawCalls();
         stats.triangles += list.Triangles();
         if (events.screenshotKey) {
             const auto file = ScreenshotName(environment.dataFolder);
@@ -247,8 +263,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         out << fmt::format("  cpu:       {:.3f} ms simulation, {:.3f} ms render submission per frame\n",
                            1000.0 * stats.simulationSeconds / frames, 1000.0 * stats.renderSeconds / frames);
         out << fmt::format(
-            "  draws:     {:.1f} draw calls per frame (at most {}), {:.0f} triangles per frame\n",
+            "  draws:     {:.1f} draw calls per frame (at most {}; {:.1f} of the interface), {:.0f} "
+            "triangles per frame\n",
             static_cast<double>(stats.drawCalls) / frames, stats.maxDrawCalls,
+            static_cast<double>(stats.interfaceDrawCalls) / frames,
             static_cast<double>(stats.triangles) / frames);
         out << fmt::format("  surface:   {}x{} pixels, {}x multisampling, vsync {}\n", size.x, size.y,
                            window->Samples(), window->Vsync() ? "on" : "off");
