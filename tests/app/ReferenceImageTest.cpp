@@ -19,6 +19,7 @@ namespace {
 struct Scene {
     const char* name;
     const char* options;
+    const char* size = "270x480";
 };
 
 int RunQuiet(const std::string& command) {
@@ -30,6 +31,8 @@ TEST(ReferenceImageTest, MarketScenesLookAsTheirReferences) {
     const Scene scenes[] = {
         {"new-game", ""},
         {"full-market", "--add-levels 16 --unlock-sections --add-money 100000"},
+        // The HUD at a phone's half resolution: money, level and progress, the section in view.
+        {"hud", "--add-levels 6 --add-money 12500", "540x960"},
     };
     const fs::path folder = fs::temp_directory_path() / ("larkspur-render-" + std::to_string(::getpid()));
     const bool update = std::getenv("LARKSPUR_UPDATE_REFERENCES") != nullptr;
@@ -39,9 +42,9 @@ TEST(ReferenceImageTest, MarketScenesLookAsTheirReferences) {
         fs::remove_all(data);
         fs::create_directories(data);
         const fs::path picture = folder / (std::string(scene.name) + ".png");
-        const std::string command = std::string(LARKSPUR_BINARY) +
-                                    " play --offscreen --size 270x480 --seconds 4 " + "--data-dir " +
-                                    data.string() + " --screenshot " + picture.string() + " " + scene.options;
+        const std::string command = std::string(LARKSPUR_BINARY) + " play --offscreen --size " + scene.size +
+                                    " --seconds 4 --data-dir " + data.string() + " --screenshot " +
+                                    picture.string() + " " + scene.options;
         ASSERT_EQ(RunQuiet(command), 0) << command;
         const fs::path reference =
             fs::path(LARKSPUR_TEST_DATA_DIR) / "render" / (std::string(scene.name) + ".png");
