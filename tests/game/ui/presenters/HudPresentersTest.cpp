@@ -14,6 +14,7 @@
 #include "game/economy/PlayerLevel.h"
 #include "game/economy/PlayerResources.h"
 #include "game/economy/Statistics.h"
+#include "game/input/InputProcessor.h"
 #include "game/market/MarketSection.h"
 #include "game/support/GameWorld.h"
 #include "game/ui/presenters/CurrentMarketSectionPresenter.h"
@@ -186,6 +187,19 @@ TEST_F(HudTest, AnIdleFrameRebuildsNoTextMesh) {
     game.Step(Frame);
     EXPECT_EQ(Label("HUD/Money/Amount").MeshBuildCount(), builds[0] + 1);
     EXPECT_EQ(Label("HUD/Level/Value").MeshBuildCount(), builds[1]);
+}
+
+TEST_F(HudTest, PressesOnTheHudAreOverTheInterfaceAndOnTheMarketAreNot) {
+    auto* touch = Larkspur::InputProcessing::InputProcessor::GetInstance()->TouchInput();
+    auto& input = World().GetSystem<Engine::InputSystem>();
+    for (const char* path : {"HUD/Money", "HUD/Level", "HUD/Section"}) {
+        input.PostMouseMove(Center(path));
+        game.Step(Frame);
+        EXPECT_TRUE(touch->IsOverUi(0)) << path;
+    }
+    input.PostMouseMove({540, 900});
+    game.Step(Frame);
+    EXPECT_FALSE(touch->IsOverUi(0));
 }
 
 TEST_F(HudTest, DeveloperPanelIsLeftOutOfAPlayersGame) {
