@@ -16,7 +16,8 @@ bool LoadInterfaceAssets(Engine::World& world, const std::filesystem::path& cont
     }
     auto& ui = world.GetSystem<Engine::UI::UiSystem>();
     // Meshes are built only for a device that draws them; a headless game lays out and hit-tests.
-    ui.SetBuildsDrawData(world.GetSystem<Engine::RenderSystem>().Device() != nullptr);
+    const Engine::RenderSystem* renderer = world.FindSystem<Engine::RenderSystem>();
+    ui.SetBuildsDrawData(renderer != nullptr && renderer->Device() != nullptr);
     std::string fontError;
     auto font = Engine::UI::Font::Load({contentFolder / DefaultFontFile, contentFolder / FallbackFontFile},
                                        fontError);
