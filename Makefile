@@ -3,7 +3,7 @@
 PRESET ?= release
 JOBS ?= $(shell nproc)
 BUILD_DIR := build/$(PRESET)
-ARGS ?= run --headless --seconds 120
+ARGS ?= play
 
 FUZZ_SECONDS ?= 25
 FUZZ_TARGETS := save-plain save-enciphered content
@@ -19,8 +19,14 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# Without a display (and without ARGS of one's own), the window cannot open: play headless instead.
 run: build
-	./$(BUILD_DIR)/larkspur $(ARGS)
+	@if [ "$(origin ARGS)" = file ] && [ -z "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+		echo "make run: no display to open the game's window on; playing two minutes headless instead"; \
+		./$(BUILD_DIR)/larkspur run --headless --seconds 120; \
+	else \
+		./$(BUILD_DIR)/larkspur $(ARGS); \
+	fi
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)

@@ -12,8 +12,8 @@ packages=(
   openssl
   # window, GL ES 3 context, software rendering without a display, PNG screenshots
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgbm1 libstb-dev
-  # window checks under a virtual display
-  xvfb xdotool
+  # window checks under a virtual display (python3 sends the window its close request)
+  xvfb xdotool python3
   # text and icons: the UI's fonts, and the emoji font and FreeType of the icon baker
   libfreetype-dev fonts-quicksand fonts-dejavu-core fonts-noto-color-emoji
 )

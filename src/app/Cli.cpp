@@ -91,8 +91,23 @@ int RunCommandLine(int argc, char** argv) {
         ->check(CLI::Range(0, 1000));
     playCommand->add_flag("--unlock-sections", play.debug.unlockSections,
                           "Unlock every market section (debug action).");
+    playCommand->add_option(
+        "--view-section", play.viewSection,
+        "Show this market section (greengrocer, bakery, electronics, foodcourt), even a locked one.");
     playCommand->add_flag("--stats", play.stats,
                           "At exit: frames, frame rate, CPU time per frame, draw calls and triangles.");
+    playCommand->add_flag("--mute", play.mute, "Play without sound: no sound device is opened.");
+    playCommand->add_flag(
+        "--log-sales", play.logSales,
+        "Print each sale: frame, play time, the mixer's clock, distance from the listener.");
+    playCommand
+        ->add_option("--effects-volume", play.volumes.effects,
+                     "Set the sound effects volume (0 to 1) as the settings view does; it is kept.")
+        ->check(CLI::Range(0.0, 1.0));
+    playCommand
+        ->add_option("--music-volume", play.volumes.music,
+                     "Set the music volume (0 to 1) as the settings view does; it is kept.")
+        ->check(CLI::Range(0.0, 1.0));
 
     CLI::App* saveCommand = app.add_subcommand("save", "Inspect or wipe the save file.");
     saveCommand->require_subcommand(1);

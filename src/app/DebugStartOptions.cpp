@@ -1,6 +1,7 @@
 #include "app/DebugStartOptions.h"
 
 #include "engine/World.h"
+#include "game/applicationsetup/PlayerSettings.h"
 #include "game/debugutils/AddLevelDebugAction.h"
 #include "game/debugutils/AddMoneyDebugAction.h"
 #include "game/debugutils/UnlockSectionsDebugAction.h"
@@ -22,6 +23,23 @@ void ApplyDebugStartOptions(Engine::World& world, const DebugStartOptions& optio
         if (auto* action = world.FindObjectOfType<DebugUtils::AddLevelDebugAction>()) {
             action->AddLevel(*options.addLevels);
         }
+    }
+}
+
+void ApplyVolumeOptions(Engine::World& world, const VolumeOptions& options) {
+    if (!options.effects && !options.music) {
+        return;
+    }
+    auto* settings = world.FindObjectOfType<ApplicationSetup::PlayerSettings>();
+    if (!settings) {
+        world.GetLog().Warning("The scene has no PlayerSettings; the volumes are left as they are");
+        return;
+    }
+    if (options.effects) {
+        settings->AudioSettings().SetSoundEffectsVolume(*options.effects);
+    }
+    if (options.music) {
+        settings->AudioSettings().SetMusicVolume(*options.music);
     }
 }
 

@@ -18,4 +18,13 @@ struct DebugStartOptions {
 
 void ApplyDebugStartOptions(Engine::World& world, const DebugStartOptions& options);
 
+// The user's volumes (0 to 1) set at start as the settings view sets them: through PlayerSettings,
+// which applies them to the mixer and keeps them in the preferences for the next start.
+struct VolumeOptions {
+    std::optional<float> effects;
+    std::optional<float> music;
+};
+
+void ApplyVolumeOptions(Engine::World& world, const VolumeOptions& options);
+
 } // namespace Larkspur::App

@@ -5,9 +5,15 @@
 #include "app/PngFile.h"
 #include "app/StartReport.h"
 #include "engine/World.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/camera/RailCameraController.h"
+#include "game/market/MarketSection.h"
+#include "game/market/cashdesks/CashDesk.h"
+#include "platform/al/OpenAlAudioDevice.h"
 #include "platform/gl/GlRenderDevice.h"
 #include "platform/gl/GlUiRenderer.h"
 #include "platform/posix/SystemBootClock.h"
@@ -31,6 +37,8 @@ constexpr const char* WindowWidthKey = "Larkspur_Window_Width";
 constexpr const char* WindowHeightKey = "Larkspur_Window_Height";
 constexpr const char* WindowXKey = "Larkspur_Window_X";
 constexpr const char* WindowYKey = "Larkspur_Window_Y";
+// How fast the arrow keys (or A and D) move the camera along its rail, world units per second.
+constexpr float KeyScrollSpeed = 12.0f;
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -52,15 +60,72 @@ bool SaveScreenshot(const Platform::Gl::GlRenderDevice& device, const std::files
     return device.ReadPixels(pixels, width, height) && WritePng(file, pixels, width, height);
 }
 
+CameraControl::RailCameraController* FindRailCamera(const Engine::World& world) {
+    Engine::Camera* camera = Engine::Camera::Main(world);
+    return camera ? camera->GetSceneObject().GetComponent<CameraControl::RailCameraController>() : nullptr;
+}
+
+// Puts the rail camera in front of the named section: on the rail when it reaches that far, held
+// past its end otherwise (a locked section). False, with a message, for an unknown name.
+bool ViewSection(Engine::World& world, const std::string& name, std::ostream& err) {
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+    Engine::SceneObject* object = plain ? world.FindObject("Market/" + name) : nullptr;
+    if (!object || !object->GetComponentInChildren<Market::MarketSection>(true)) {
+        err << "larkspur: --view-section: no market section '" << name
+            << "' (the sections: greengrocer, bakery, electronics, foodcourt)\n";
+        return false;
+    }
+    CameraControl::RailCameraController* rail = FindRailCamera(world);
+    if (!rail || !rail->railStart || !rail->railEnd) {
+        err << "larkspur: --view-section: the scene's camera has no rail\n";
+        return false;
+    }
+    // The section is in view when the camera's forward meets the floor at it, which lies ahead of
+    // the camera (and to one side, for a turned camera): the camera goes to the section less that.
+    const Engine::Transform& camera = rail->GetTransform();
+    const glm::vec3 forward = camera.Forward();
+    const glm::vec3 ahead = forward.y < -1e-3f ? forward * (-camera.Position().y / forward.y) : glm::vec3(0);
+    const glm::vec3 wanted = object->GetTransform().Position() - ahead;
+    const glm::vec3 start = rail->railStart->GetTransform().Position();
+    const glm::vec3 along = rail->railEnd->GetTransform().Position() - start;
+    const float length = glm::length(along);
+    const float target = length > 1e-4f ? glm::dot(wanted - start, along / length) : 0.0f;
+    if (length > 1e-4f && target >= 0 && target <= length) {
+        rail->ScrollAlong(target - rail->RailPosition());
+    } else if (glm::distance(wanted, start) > 0.01f) {
+        // Past the rail's reach (a locked section): held there, at the camera's height.
+        rail->HoldAt({wanted.x, camera.Position().y, wanted.z});
+    }
+    return true;
+}
+
 struct FrameStats {
     std::int64_t frames = 0;
     double simulationSeconds = 0;
     double renderSeconds = 0;
+    double buildSeconds = 0;
     std::uint64_t drawCalls = 0;
     std::uint64_t maxDrawCalls = 0;
     std::uint64_t interfaceDrawCalls = 0;
     std::uint64_t triangles = 0;
+    // Metres the camera moved along its rail: under a finger, by keys, and on its own (coasting
+    // or springing back); and how far past an end it went at most.
+    float railDragged = 0;
+    float railKeyed = 0;
+    float railCoasted = 0;
+    float railPastEnd = 0;
 };
+
+// Holds an offscreen run to the mixer's clock: returns once the mixer has mixed `played` seconds
+// since `start`, or after half a second if the clock stands still.
+void WaitForMixer(const Platform::Al::OpenAlAudioDevice& mixer, double start, double played) {
+    const auto giveUp = Clock::now() + std::chrono::milliseconds(500);
+    while (mixer.MixerClockSeconds() - start < played && Clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 } // namespace
 
@@ -142,8 +207,16 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     platform.preferences = &preferences;
     platform.storage = environment.storage.get();
     platform.authoringMode = options.dev;
+    platform.display = window.get();
+    // Made before the World and so destroyed after it: the World's sources let go of their voices.
+    std::unique_ptr<Engine::IAudioDevice> sound;
     Engine::World world(platform);
     world.GetLog().SetCapture(false);
+    if (!options.mute) {
+        sound = Platform::Al::OpenAlAudioDevice::OpenOrSilent(world.GetLog());
+        world.GetSystem<Engine::AudioSystem>().SetDevice(sound.get());
+    }
+    const auto* mixer = dynamic_cast<const Platform::Al::OpenAlAudioDevice*>(sound.get());
     world.GetTime().SetTimeScale(options.timeScale);
     auto& renderer = world.GetSystem<Engine::RenderSystem>();
     renderer.SetDevice(&device);
@@ -152,6 +225,16 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         return 3;
     }
     ApplyDebugStartOptions(world, options.debug);
+    ApplyVolumeOptions(world, options.volumes);
+    auto& input = world.GetSystem<Engine::InputSystem>();
+    input.SetScreenSize(device.DrawableSize().x, device.DrawableSize().y);
+    if (options.viewSection) {
+        // One still frame first: the rail's far end follows the unlocked sections from then on.
+        world.Step(0.0f);
+        if (!ViewSection(world, *options.viewSection, err)) {
+            return 2;
+        }
+    }
     std::optional<Autoplayer> autoplayer;
     if (options.autoplay) {
         out << "Timeline:\n";
@@ -161,13 +244,34 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     FrameStats stats;
     double firstFrameSeconds = 0;
     double played = 0;
+    std::vector<Engine::Subscription> saleSubscriptions;
+    if (options.logSales) {
+        auto& audio = world.GetSystem<Engine::AudioSystem>();
+        for (Market::CashDesks::CashDesk* desk : world.FindObjectsOfType<Market::CashDesks::CashDesk>(true)) {
+            saleSubscriptions.push_back(desk->ServiceFinished.Subscribe(
+                [&out, &audio, &stats, &played, mixer](Market::CashDesks::CashDesk& sold, double) {
+                    const Engine::SceneObject* listener = audio.MainCamera();
+                    const float distance = listener ? glm::distance(listener->GetTransform().Position(),
+                                                                    sold.GetTransform().Position())
+                                                    : 0.0f;
+                    out << fmt::format("sale: frame {}, time {:.4f} s, mixer {:.4f} s, distance {:.2f}\n",
+                                       stats.frames + 1, played, mixer ? mixer->MixerClockSeconds() : -1.0,
+                                       distance);
+                }));
+        }
+    }
     bool paused = false;
     bool closed = false;
     const auto started = Clock::now();
     auto previous = started;
     const double limit = options.seconds.value_or(offscreen ? 20.0 : 1e12);
+    const double mixerStart = offscreen && mixer ? mixer->MixerClockSeconds() : -1.0;
+    if (options.logSales) {
+        out << fmt::format("sound: {}, mixer {:.4f} s at the first frame\n", sound ? sound->Name() : "muted",
+                           mixer ? mixer->MixerClockSeconds() : -1.0);
+    }
     while (played < limit || stats.frames == 0) {
-        const Platform::Sdl::WindowEvents events = window->PollEvents();
+        const Platform::Sdl::WindowEvents events = window->PollEvents(&input);
         if (events.focusLost || events.minimized) {
             world.PostApplicationFocus(false);
             if (!paused) {
@@ -201,9 +305,23 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             previous = Clock::now();
             continue;
         }
+        if (mixerStart >= 0) {
+            WaitForMixer(*mixer, mixerStart, played);
+        }
+        CameraControl::RailCameraController* rail = FindRailCamera(world);
+        const float railBefore = rail ? rail->RailPosition() : 0.0f;
+        if (rail) {
+            if (events.homeKey) {
+                rail->JumpToStart();
+            } else if (events.endKey) {
+                rail->JumpToEnd();
+            } else if (events.scrollKeys != 0) {
+                rail->ScrollAlong(static_cast<float>(events.scrollKeys) * KeyScrollSpeed * frameTime);
+            }
+            stats.railKeyed += std::abs(rail->RailPosition() - railBefore);
+        }
+        const float railKeyedTo = rail ? rail->RailPosition() : 0.0f;
         const auto stepBegin = Clock::now();
-        world.GetSystem<Engine::InputSystem>().SetScreenSize(device.DrawableSize().x,
-                                                             device.DrawableSize().y);
         world.Step(frameTime);
         const double stepSeconds = Seconds(Clock::now() - stepBegin);
         // The interface's pass, over the scene the step has drawn.
@@ -214,8 +332,14 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         }
         played += frameTime;
         ++stats.frames;
+        if (rail && rail == FindRailCamera(world)) {
+            const float at = rail->RailPosition();
+            (rail->IsDragging() ? stats.railDragged : stats.railCoasted) += std::abs(at - railKeyedTo);
+            stats.railPastEnd = std::max({stats.railPastEnd, -at, at - rail->RailLength()});
+        }
         const Engine::DrawList& list = renderer.LastDrawList();
         stats.renderSeconds += renderer.LastSubmitSeconds();
+        stats.buildSeconds += renderer.LastBuildSeconds();
         stats.simulationSeconds += std::max(0.0, stepSeconds - renderer.LastSubmitSeconds());
         const std::uint64_t drawCalls = list.DrawCalls() + interfaceRenderer.LastDrawCalls();
         stats.drawCalls += drawCalls;
@@ -248,8 +372,9 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         preferences.SetInt(WindowHeightKey, window->WindowSize().y);
         preferences.SetInt(WindowXKey, window->WindowPosition().x);
         preferences.SetInt(WindowYKey, window->WindowPosition().y);
-        preferences.Save();
     }
+    // The settings (the volumes among them) are kept for the next start.
+    preferences.Save();
 
     out << fmt::format("Larkspur Market ({} window, {}{})\n", window->VideoDriver(), device.RendererName(),
                        options.dev ? ", dev" : "");
@@ -260,8 +385,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         const glm::ivec2 size = device.DrawableSize();
         out << fmt::format("  frames:    {} in {:.2f} s of wall time, {:.1f} per second\n", stats.frames,
                            wallSeconds, frames / std::max(wallSeconds, 1e-9));
-        out << fmt::format("  cpu:       {:.3f} ms simulation, {:.3f} ms render submission per frame\n",
-                           1000.0 * stats.simulationSeconds / frames, 1000.0 * stats.renderSeconds / frames);
+        out << fmt::format("  cpu:       {:.3f} ms simulation, {:.3f} ms render submission per frame "
+                           "({:.3f} ms building the draw list, the rest in the GL driver)\n",
+                           1000.0 * stats.simulationSeconds / frames, 1000.0 * stats.renderSeconds / frames,
+                           1000.0 * stats.buildSeconds / frames);
         out << fmt::format(
             "  draws:     {:.1f} draw calls per frame (at most {}; {:.1f} of the interface), {:.0f} "
             "triangles per frame\n",
@@ -271,6 +398,12 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         out << fmt::format("  surface:   {}x{} pixels, {}x multisampling, vsync {}\n", size.x, size.y,
                            window->Samples(), window->Vsync() ? "on" : "off");
         out << fmt::format("  start:     first frame {:.0f} ms after launch\n", 1000.0 * firstFrameSeconds);
+        if (const CameraControl::RailCameraController* rail = FindRailCamera(world)) {
+            out << fmt::format("  camera:    {:.2f} m along the rail of {:.2f} m; moved {:.2f} m dragged, "
+                               "{:.2f} m by keys, {:.2f} m on its own; at most {:.2f} m past an end\n",
+                               rail->RailPosition(), rail->RailLength(), stats.railDragged, stats.railKeyed,
+                               stats.railCoasted, stats.railPastEnd);
+        }
     }
     out << fmt::format("  save file: {}\n", (environment.dataFolder / "Larkspur.dat").string());
     return 0;

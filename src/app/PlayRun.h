@@ -7,6 +7,12 @@
 // frames are stepped 1/60 s apart as fast as they can be drawn, so a run of S seconds is S seconds
 // of play whatever the machine, and the same run gives the same picture. Without a display, the run
 // says so and plays offscreen instead.
+//
+// Sound goes to the system's default device through OpenAL; without one the run says so once in the
+// log and plays on silently (--mute never opens it). With sound, an offscreen run is held to the
+// mixer's clock (a frame starts no earlier than its play time), so the mix sounds as the game plays.
+// --log-sales prints each sale as it happens: its frame, play time, the mixer's clock and the
+// desk's distance from the listener.
 #pragma once
 
 #include "app/DebugStartOptions.h"
@@ -14,6 +20,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <string>
 
 namespace Larkspur::App {
 
@@ -28,7 +35,12 @@ struct PlayOptions {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> contentDir;
     DebugStartOptions debug;
+    // The object name of a market section under "Market" that the camera shows from the first frame.
+    std::optional<std::string> viewSection;
     bool stats = false;
+    bool mute = false;
+    bool logSales = false;
+    VolumeOptions volumes;
 };
 
 // "540x960" into (540, 960); throws UsageError for anything else.

@@ -10,6 +10,7 @@ class IBootClock;
 class IWallClock;
 class IPreferenceStore;
 class IFileStorage;
+class IDeviceDisplay;
 
 struct Platform {
     IBootClock* bootClock = nullptr;
@@ -17,6 +18,8 @@ struct Platform {
     IPreferenceStore* preferences = nullptr;
     // The player's files: the save and the caches the game rebuilds.
     IFileStorage* storage = nullptr;
+    // The screen, when there is one (null headless).
+    IDeviceDisplay* display = nullptr;
     // Authoring mode: plain save files and the editor-only development options.
     bool authoringMode = false;
     // False while an authoring tool edits the scene without running it.

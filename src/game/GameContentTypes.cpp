@@ -15,6 +15,7 @@
 #include "game/market/MarketContentTypes.h"
 #include "game/market/MarketGoodsContentTypes.h"
 #include "game/market/customers/CustomerContentTypes.h"
+#include "game/market/customers/presentation/CustomerPresentationContentTypes.h"
 #include "game/persistence/GamePersistenceController.h"
 #include "game/services/AdsService.h"
 #include "game/sound/SoundContentTypes.h"
@@ -104,6 +105,7 @@ void RegisterGameContentTypes(TypeRegistry& registry) {
     RegisterServices(registry);
     Market::RegisterMarketGoods(registry);
     Market::Customers::RegisterCustomerContentTypes(registry);
+    Market::Customers::Presentation::RegisterCustomerPresentationContentTypes(registry);
     Market::RegisterMarketSections(registry);
     CameraControl::RegisterCameraContentTypes(registry);
     Orlo::Modules::SoundEvents::RegisterSoundContentTypes(registry);

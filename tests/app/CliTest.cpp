@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -161,6 +162,8 @@ TEST_F(CliTest, BadArgumentsGetAMessageNotACrash) {
         "save",
         "play --size 12x",
         "play --seconds abc",
+        "play --effects-volume 1.5",
+        "play --music-volume -0.1",
         "run --headless --data-dir /proc/forbidden/place",
         "run --headless --away 50",
         "run --headless --dev --realtime --away 50",
@@ -176,6 +179,47 @@ TEST_F(CliTest, BadArgumentsGetAMessageNotACrash) {
         EXPECT_LT(result.exitCode, 128) << arguments << " must not die of a signal";
         EXPECT_FALSE(result.err.empty() && result.out.empty()) << arguments;
     }
+}
+
+// Without a sound device the window plays on silently and says so once; the effects volume set on
+// the command line goes through PlayerSettings into the preferences and survives the next start.
+TEST_F(CliTest, PlayWithoutASoundDeviceKeepsTheEffectsVolume) {
+    const std::string play = "play --offscreen --seconds 0.5 --data-dir " + Data().string();
+    ::setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    const Result silent = Run(play + " --effects-volume 0");
+    ::unsetenv("ALSOFT_DRIVERS");
+    ASSERT_EQ(silent.exitCode, 0) << silent.err;
+    std::size_t mentions = 0;
+    for (std::size_t at = silent.err.find("no sound device"); at != std::string::npos;
+         at = silent.err.find("no sound device", at + 1)) {
+        ++mentions;
+    }
+    EXPECT_EQ(mentions, 1u) << silent.err;
+    const auto stored = [this](const char* key) {
+        Larkspur::Platform::Posix::FilePreferenceStore preferences(Data() / "preferences.json");
+        return preferences.GetFloat(std::string("LKP_UserPrefs_") + key, -1.0f);
+    };
+    EXPECT_FLOAT_EQ(stored("SoundEffectsVolume"), 0.0001f);
+    EXPECT_FLOAT_EQ(stored("MusicVolume"), 0.5f);
+
+    const Result restarted = Run(play + " --mute");
+    ASSERT_EQ(restarted.exitCode, 0) << restarted.err;
+    EXPECT_EQ(restarted.err.find("no sound device"), std::string::npos) << "--mute opens no device";
+    EXPECT_FLOAT_EQ(stored("SoundEffectsVolume"), 0.0001f);
+}
+
+TEST_F(CliTest, ViewSectionTakesOnlyTheNameOfAMarketSection) {
+    const std::vector<std::string> names = {"nowhere", "../Services", "greengrocer/Open", "'Camera Rig'",
+                                            "''"};
+    for (const auto& name : names) {
+        const Result result =
+            Run("play --offscreen --seconds 0 --data-dir " + Data().string() + " --view-section " + name);
+        EXPECT_EQ(result.exitCode, 2) << name;
+        EXPECT_NE(result.err.find("--view-section: no market section"), std::string::npos) << result.err;
+    }
+    const Result locked =
+        Run("play --offscreen --seconds 0 --stats --data-dir " + Data().string() + " --view-section bakery");
+    EXPECT_EQ(locked.exitCode, 0) << locked.err;
 }
 
 TEST_F(CliTest, EveryCommandHasHelp) {

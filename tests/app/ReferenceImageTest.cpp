@@ -19,6 +19,10 @@ namespace {
 struct Scene {
     const char* name;
     const char* options;
+    const char* seconds = "4";
+    // Options of a headless run on the same data folder before the picture, or null: play that
+    // would take long to draw.
+    const char* before = nullptr;
     const char* size = "270x480";
 };
 
@@ -31,8 +35,14 @@ TEST(ReferenceImageTest, MarketScenesLookAsTheirReferences) {
     const Scene scenes[] = {
         {"new-game", ""},
         {"full-market", "--add-levels 16 --unlock-sections --add-money 100000"},
+        // The bakery of a new game: locked, seen past the rail's end.
+        {"locked-section", "--view-section bakery"},
+        // The food court of a market played for ten minutes (cashiers hired): customers pay, then eat
+        // at the tables, whose lamps are lit while they do.
+        {"food-court", "--time-scale 4 --view-section foodcourt", "18",
+         "--seconds 600 --autoplay --add-levels 16 --unlock-sections --add-money 100000"},
         // The HUD at a phone's half resolution: money, level and progress, the section in view.
-        {"hud", "--add-levels 6 --add-money 12500", "540x960"},
+        {"hud", "--add-levels 6 --add-money 12500", "4", nullptr, "540x960"},
     };
     const fs::path folder = fs::temp_directory_path() / ("larkspur-render-" + std::to_string(::getpid()));
     const bool update = std::getenv("LARKSPUR_UPDATE_REFERENCES") != nullptr;
@@ -41,10 +51,15 @@ TEST(ReferenceImageTest, MarketScenesLookAsTheirReferences) {
         const fs::path data = folder / scene.name;
         fs::remove_all(data);
         fs::create_directories(data);
+        if (scene.before) {
+            const std::string before = std::string(LARKSPUR_BINARY) + " run --headless --data-dir " +
+                                       data.string() + " " + scene.before;
+            ASSERT_EQ(RunQuiet(before), 0) << before;
+        }
         const fs::path picture = folder / (std::string(scene.name) + ".png");
         const std::string command = std::string(LARKSPUR_BINARY) + " play --offscreen --size " + scene.size +
-                                    " --seconds 4 --data-dir " + data.string() + " --screenshot " +
-                                    picture.string() + " " + scene.options;
+                                    " --seconds " + scene.seconds + " --data-dir " + data.string() +
+                                    " --screenshot " + picture.string() + " " + scene.options;
         ASSERT_EQ(RunQuiet(command), 0) << command;
         const fs::path reference =
             fs::path(LARKSPUR_TEST_DATA_DIR) / "render" / (std::string(scene.name) + ".png");

@@ -11,7 +11,7 @@
 namespace Engine {
 namespace {
 
-std::string Describe(int stateHash, std::string_view stateName) {
+std::string NameForLog(int stateHash, std::string_view stateName) {
     // fmt rather than string concatenation: GCC 12 warns falsely (-Wrestrict) on "literal" + string&&.
     return stateName.empty() ? fmt::format("with hash {}", stateHash) : fmt::format("'{}'", stateName);
 }
@@ -333,7 +333,7 @@ int Animator::ResolveState(int stateHash, std::string_view stateName, int& layer
         const std::string where = layer < 0 ? std::string("on any layer")
                                             : "on layer " + std::to_string(layer) + " ('" +
                                                   layers_[static_cast<std::size_t>(layer)].layer->name + "')";
-        LogWarning(std::string("Animator.") + operation + ": no state " + Describe(stateHash, stateName) +
+        LogWarning(std::string("Animator.") + operation + ": no state " + NameForLog(stateHash, stateName) +
                        " " + where + "; the current state is kept",
                    this);
     }
@@ -407,7 +407,7 @@ int Animator::ResolveParameter(int hash, std::string_view name) const {
     if (index < 0 &&
         std::find(warnedParameters_.begin(), warnedParameters_.end(), hash) == warnedParameters_.end()) {
         warnedParameters_.push_back(hash);
-        LogWarning("Animator: no float parameter " + Describe(hash, name) + " (warned once)", this);
+        LogWarning("Animator: no float parameter " + NameForLog(hash, name) + " (warned once)", this);
     }
     return index;
 }

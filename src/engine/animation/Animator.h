@@ -28,6 +28,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/AnimatorStateInfo.h"
 #include "engine/animation/IAnimatorPoser.h"
+#include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
@@ -43,6 +44,8 @@ class Animator : public Component {
 public:
     // Authored.
     std::shared_ptr<const AnimatorController> controller;
+
+    static void Describe(Content::TypeDescription<Animator>& d);
 
     static constexpr int StringToHash(std::string_view name) {
         std::uint32_t hash = 2166136261u;

@@ -1,6 +1,7 @@
 // The engine's own authored components, which every TypeRegistry knows from its construction (as
 // it knows "SceneObject" and "Template"): a scene can always name them, and a game's registration
 // lists only the game's types. Each component describes its fields beside its type.
+#include "engine/animation/AnimationContentTypes.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshFloor.h"
@@ -25,6 +26,8 @@ void TypeRegistry::AddEngineTypes() {
     RegisterRenderContentTypes(*this);
     // The user interface: canvases, rect transforms, text, images, controls and the event system.
     UI::RegisterUiContentTypes(*this);
+    // Animation: state machines and the animators that run them.
+    RegisterAnimationContentTypes(*this);
 }
 
 } // namespace Engine::Content

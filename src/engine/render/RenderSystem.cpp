@@ -91,6 +91,7 @@ void RenderSystem::Step(World& world) {
     } else {
         list_.viewport = ScreenSize();
     }
+    lastBuildSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     device_->Submit(list_);
     lastSubmitSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }

@@ -47,6 +47,9 @@ public:
     std::size_t RendererCount() const { return renderers_.size(); }
     // CPU time of the last Step: building the list and the device's submission (for statistics).
     double LastSubmitSeconds() const { return lastSubmitSeconds_; }
+    // The part of it spent building the list; the rest is the device's (a software GL driver does
+    // its vertex work there on the CPU).
+    double LastBuildSeconds() const { return lastBuildSeconds_; }
 
     // Called by the components.
     void Register(MeshRenderer& renderer);
@@ -69,6 +72,7 @@ private:
     std::vector<SortItem> items_;
     DrawList list_;
     double lastSubmitSeconds_ = 0.0;
+    double lastBuildSeconds_ = 0.0;
 };
 
 } // namespace Engine

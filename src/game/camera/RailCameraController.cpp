@@ -9,6 +9,16 @@
 #include <algorithm>
 
 namespace Larkspur::CameraControl {
+namespace {
+
+// direction without its vertical part, normalised; fallback when it points straight up or down.
+glm::vec3 FloorAxis(const glm::vec3& direction, const glm::vec3& fallback) {
+    const glm::vec3 flat(direction.x, 0.0f, direction.z);
+    const float length = glm::length(flat);
+    return length > 1e-4f ? flat / length : fallback;
+}
+
+} // namespace
 
 void RailCameraController::Describe(Engine::Content::TypeDescription<RailCameraController>& d) {
     d.Field("railStart", &RailCameraController::railStart).Required();
@@ -85,12 +95,59 @@ void RailCameraController::SnapToLine(bool elastic) {
     transform.SetPosition(VectorMath::GetNearestPointOnLine(a, b, transform.Position()));
 }
 
+void RailCameraController::ScrollAlong(float distance) {
+    if (isDragging || !HasRail()) {
+        return;
+    }
+    velocity = glm::vec3(0);
+    held = false;
+    const float along = std::clamp(RailPosition() + distance, 0.0f, RailLength());
+    Engine::Transform& transform = GetTransform();
+    transform.SetPosition(railStart->GetTransform().Position() + Direction() * along);
+}
+
+void RailCameraController::HoldAt(const glm::vec3& position) {
+    if (isDragging || !HasRail()) {
+        return;
+    }
+    velocity = glm::vec3(0);
+    held = true;
+    GetTransform().SetPosition(position);
+}
+
+void RailCameraController::JumpToStart() {
+    ScrollAlong(-RailPosition());
+}
+
+void RailCameraController::JumpToEnd() {
+    ScrollAlong(RailLength() - RailPosition());
+}
+
+float RailCameraController::RailPosition() const {
+    if (!railStart || !railEnd) {
+        return 0.0f;
+    }
+    return glm::dot(GetTransform().Position() - railStart->GetTransform().Position(), Direction());
+}
+
+float RailCameraController::RailLength() const {
+    if (!railStart || !railEnd) {
+        return 0.0f;
+    }
+    return glm::distance(railStart->GetTransform().Position(), railEnd->GetTransform().Position());
+}
+
 void RailCameraController::OnPointerDown(const glm::vec2&, int pointerId) {
     if (pointerId != 0) {
         return;
     }
     velocity = glm::vec3(0);
     isDragging = true;
+    if (held) {
+        // Back from a view past the ends: to the nearest elastic point, so it springs onto the rail.
+        held = false;
+        SnapToLine(true);
+    }
     accumulatedDrag = 0;
 }
 
@@ -110,8 +167,11 @@ void RailCameraController::OnDrag(const glm::vec2& previousPosition, const glm::
         accumulatedDrag < minimumDragThreshold || !HasRail()) {
         return;
     }
-    // Screen right is world +x, screen up world +z; the minus makes the scene follow the finger.
-    const glm::vec3 w(delta.x, 0.0f, delta.y);
+    // Screen right and up as directions on the floor (the camera's right and forward, flattened),
+    // so a camera turned about the vertical drags the same way; the minus makes the scene follow
+    // the finger.
+    const glm::vec3 w = delta.x * FloorAxis(GetTransform().Right(), glm::vec3(1, 0, 0)) +
+                        delta.y * FloorAxis(GetTransform().Forward(), glm::vec3(0, 0, 1));
     const glm::vec3 dir = Direction();
     const glm::vec3 move = -(glm::dot(w, dir) * dir) * BaseScreenToWorld * speed;
     if (time.DeltaTime() > 0.0f) {
@@ -123,7 +183,7 @@ void RailCameraController::OnDrag(const glm::vec2& previousPosition, const glm::
 }
 
 void RailCameraController::LateUpdate() {
-    if (isDragging || !HasRail()) {
+    if (isDragging || held || !HasRail()) {
         return;
     }
     const float deltaTime = GetWorld().GetTime().DeltaTime();

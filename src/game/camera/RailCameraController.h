@@ -55,6 +55,21 @@ public:
     glm::vec3 ElasticStart() const;
     glm::vec3 ElasticEnd() const;
 
+    // Keyboard and tool moves: along the rail by distance world units (towards railEnd when
+    // positive), held within the rail's ends, or straight to one end. Each stops any coasting; none
+    // acts during a drag or without a rail.
+    void ScrollAlong(float distance);
+    void JumpToStart();
+    void JumpToEnd();
+    // Puts the camera at position, past the rail's ends too, and holds it there (no coasting, no
+    // spring back) until the next drag or keyboard move: a view of a section the rail does not
+    // reach yet.
+    void HoldAt(const glm::vec3& position);
+    bool IsHeld() const { return held; }
+    // World units from railStart along the rail (negative before it); 0 without a rail.
+    float RailPosition() const;
+    float RailLength() const;
+
     bool IsDragging() const { return isDragging; }
     const glm::vec3& Velocity() const { return velocity; }
     float AccumulatedDrag() const { return accumulatedDrag; }
@@ -77,6 +92,7 @@ private:
 
     InputProcessing::InputProcessor* inputProcessor = nullptr;
     bool isDragging = false;
+    bool held = false;
     glm::vec3 velocity{0, 0, 0};
     float accumulatedDrag = 0;
     bool reportedMissingRail = false;

@@ -12,6 +12,7 @@ Engine::Routine AdsService::RewardRoutine(std::function<void()> onRewardedComple
     if (onRewardedCompleted) {
         onRewardedCompleted();
     }
+    RewardGranted.Raise();
 }
 
 } // namespace Larkspur::Ads

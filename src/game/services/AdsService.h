@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/content/TypeDescriptionFwd.h"
+#include "engine/core/Event.h"
 #include "engine/routines/Routine.h"
 #include "game/foundation/MonoSingleton.h"
 
@@ -21,11 +22,14 @@ public:
     void ShowLoadedRewardAd(const Engine::Object* adButton, std::function<void()> onRewardedCompleted);
     void ShowInterstitialAd() {}
 
+    // Raised after each reward's completion has run.
+    Engine::Event<> RewardGranted;
+
 protected:
     bool DestroyOnLoad() const override { return false; }
 
 private:
-    static Engine::Routine RewardRoutine(std::function<void()> onRewardedCompleted);
+    Engine::Routine RewardRoutine(std::function<void()> onRewardedCompleted);
 };
 
 } // namespace Larkspur::Ads

@@ -4,8 +4,10 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/TypeRegistry.h"
+#include "game/applicationsetup/MobileDeviceSetup.h"
 #include "game/applicationsetup/PlayerSettings.h"
 #include "game/market/cashdesks/CashDeskEffects.h"
+#include "game/sound/GameEventSounds.h"
 #include "game/sound/SoundEvent.h"
 #include "game/sound/SoundEventPlayer.h"
 
@@ -27,7 +29,9 @@ void RegisterSoundContentTypes(Engine::Content::TypeRegistry& registry) {
 
     registry.AddStruct<Larkspur::ApplicationSetup::Settings::Sections::AudioSection>("AudioSection");
     registry.AddComponent<Larkspur::ApplicationSetup::PlayerSettings>("PlayerSettings");
+    registry.AddComponent<Larkspur::ApplicationSetup::MobileDeviceSetup>("MobileDeviceSetup");
     registry.AddComponent<Larkspur::Market::CashDesks::CashDeskEffects>("CashDeskEffects");
+    registry.AddComponent<Larkspur::Sound::GameEventSounds>("GameEventSounds");
 }
 
 } // namespace Orlo::Modules::SoundEvents

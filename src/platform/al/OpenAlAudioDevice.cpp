@@ -10,6 +10,9 @@
 #include <AL/alext.h>
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Larkspur::Platform::Al {
 namespace {
@@ -56,7 +59,27 @@ struct OpenAlAudioDevice::Voice {
 };
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string& error) {
-    ALCdevice* device = alcOpenDevice(nullptr);
+    // Looking for a device, OpenAL Soft and the sound libraries under it (ALSA) write each backend
+    // they try and fail to standard error; the game says in its own log line what came of it.
+    ALCdevice* device = nullptr;
+    {
+        std::fflush(stderr);
+        const int kept = ::dup(STDERR_FILENO);
+        const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (kept >= 0 && nowhere >= 0) {
+            ::dup2(nowhere, STDERR_FILENO);
+        }
+        device = alcOpenDevice(nullptr);
+        if (kept >= 0 && nowhere >= 0) {
+            ::dup2(kept, STDERR_FILENO);
+        }
+        if (nowhere >= 0) {
+            ::close(nowhere);
+        }
+        if (kept >= 0) {
+            ::close(kept);
+        }
+    }
     if (!device) {
         error = "no sound device could be opened";
         return nullptr;
@@ -113,6 +136,16 @@ std::unique_ptr<Engine::IAudioDevice> OpenAlAudioDevice::OpenOrSilent(Engine::Lo
     }
     log.Warning("Sound: " + error + "; the game plays on without sound");
     return std::make_unique<Engine::HeadlessAudioDevice>("silent");
+}
+
+double OpenAlAudioDevice::MixerClockSeconds() const {
+    ALCdevice* device = Device(device_);
+    if (!alcIsExtensionPresent(device, "ALC_SOFT_device_clock")) {
+        return -1;
+    }
+    ALCint64SOFT nanoseconds = 0;
+    alcGetInteger64vSOFT(device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+    return static_cast<double>(nanoseconds) * 1e-9;
 }
 
 OpenAlAudioDevice::OpenAlAudioDevice(void* device, void* context, std::string name, bool loopback)

@@ -56,6 +56,9 @@ public:
     // Loopback devices only: mixes the next frames (interleaved stereo) into out.
     void RenderSamples(std::int16_t* out, int frames);
     int FreeSources() const { return static_cast<int>(freeSources_.size()); }
+    // The mixer's sample clock: seconds of sound the device has mixed since it opened (from
+    // ALC_SOFT_device_clock); negative when the device cannot tell.
+    double MixerClockSeconds() const;
 
 private:
     struct Stream;

@@ -1,5 +1,8 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include "engine/input/InputSystem.h"
+
+#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 #include <cstdlib>
 
@@ -65,6 +68,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     result->window_ = window;
     result->context_ = context;
     result->driver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    result->offscreen_ = options.offscreen || result->driver_ == "offscreen";
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &result->samples_);
     result->vsync_ = options.vsync && (SDL_GL_SetSwapInterval(1) == 0);
     if (!options.vsync) {
@@ -82,10 +86,13 @@ SdlWindow::~SdlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-WindowEvents SdlWindow::PollEvents() {
+WindowEvents SdlWindow::PollEvents(Engine::InputSystem* input) {
     WindowEvents events;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (input) {
+            PostInput(event, *input);
+        }
         switch (event.type) {
         case SDL_QUIT:
             events.quit = true;
@@ -115,21 +122,179 @@ WindowEvents SdlWindow::PollEvents() {
             }
             break;
         case SDL_KEYDOWN:
-            if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11) {
+            if (event.key.repeat != 0) {
+                break;
+            }
+            switch (event.key.keysym.sym) {
+            case SDLK_F11:
                 ToggleFullscreen();
-            } else if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F12) {
+                break;
+            case SDLK_F12:
                 events.screenshotKey = true;
+                break;
+            case SDLK_HOME:
+                events.homeKey = true;
+                break;
+            case SDLK_END:
+                events.endKey = true;
+                break;
+            default:
+                break;
             }
             break;
         default:
             break;
         }
     }
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    const bool left = keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A];
+    const bool right = keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D];
+    events.scrollKeys = (right ? 1 : 0) - (left ? 1 : 0);
     return events;
 }
 
+glm::vec2 SdlWindow::ToPixels(int x, int y) const {
+    const glm::vec2 window = glm::max(glm::vec2(WindowSize()), glm::vec2(1));
+    const glm::vec2 drawable = DrawableSize();
+    const glm::vec2 scale = drawable / window;
+    return {static_cast<float>(x) * scale.x, drawable.y - static_cast<float>(y) * scale.y};
+}
+
+int SdlWindow::FingerSlot(long long finger, bool claim) {
+    for (int i = 0; i < kFingerSlots; ++i) {
+        if (fingerUsed_[i] && fingers_[i] == finger) {
+            return i;
+        }
+    }
+    if (!claim) {
+        return -1;
+    }
+    for (int i = 0; i < kFingerSlots; ++i) {
+        if (!fingerUsed_[i]) {
+            fingerUsed_[i] = true;
+            fingers_[i] = finger;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void SdlWindow::PostInput(const SDL_Event& event, Engine::InputSystem& input) {
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID) {
+            input.PostMouseMove(ToPixels(event.motion.x, event.motion.y));
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (event.button.which == SDL_TOUCH_MOUSEID) {
+            break;
+        }
+        // SDL numbers left, middle, right, then the side buttons; the input model left, right, middle.
+        int button = -1;
+        switch (event.button.button) {
+        case SDL_BUTTON_LEFT:
+            button = 0;
+            break;
+        case SDL_BUTTON_RIGHT:
+            button = 1;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            button = 2;
+            break;
+        case SDL_BUTTON_X1:
+            button = 3;
+            break;
+        case SDL_BUTTON_X2:
+            button = 4;
+            break;
+        default:
+            break;
+        }
+        if (button >= 0) {
+            input.PostMouseMove(ToPixels(event.button.x, event.button.y));
+            input.PostMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
+        }
+        break;
+    }
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input.PostMouseWheel(glm::vec2(event.wheel.preciseX, event.wheel.preciseY) * flip);
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        const int slot =
+            FingerSlot(static_cast<long long>(event.tfinger.fingerId), event.type == SDL_FINGERDOWN);
+        if (slot < 0) {
+            break;
+        }
+        const glm::vec2 drawable = DrawableSize();
+        const glm::vec2 position(event.tfinger.x * drawable.x, (1.0f - event.tfinger.y) * drawable.y);
+        if (event.type == SDL_FINGERDOWN) {
+            input.PostTouchDown(slot, position);
+        } else if (event.type == SDL_FINGERMOTION) {
+            input.PostTouchMove(slot, position);
+        } else {
+            input.PostTouchUp(slot, position);
+            fingerUsed_[slot] = false;
+        }
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            const glm::ivec2 size = DrawableSize();
+            input.SetScreenSize(size.x, size.y);
+            break;
+        }
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            input.SetFocus(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            input.SetFocus(false);
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 void SdlWindow::Swap() {
+    // The offscreen driver's surface is an EGL pbuffer, whose swap does nothing at all: without this
+    // flush Mesa's software renderer keeps binning every frame's draws into one scene that is never
+    // rasterised, holding its memory (about 0.75 MB a frame) until something reads the pixels.
+    glFlush();
     SDL_GL_SwapWindow(window_);
+    if (vsync_ || offscreen_ || targetFrameRate_ <= 0) {
+        lastSwapTicks_ = SDL_GetPerformanceCounter();
+        return;
+    }
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const std::uint64_t frameTicks = frequency / static_cast<std::uint64_t>(targetFrameRate_);
+    const std::uint64_t due = lastSwapTicks_ + frameTicks;
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    if (lastSwapTicks_ != 0 && now < due) {
+        SDL_Delay(static_cast<Uint32>((due - now) * 1000 / frequency));
+        now = SDL_GetPerformanceCounter();
+    }
+    lastSwapTicks_ = now;
+}
+
+void SdlWindow::SetSleepTimeout(int timeout) {
+    sleepTimeout_ = timeout;
+    if (timeout == SleepTimeoutNever) {
+        SDL_DisableScreenSaver();
+    } else {
+        // SDL knows only on and off: any timeout leaves it to the system's own setting.
+        SDL_EnableScreenSaver();
+    }
 }
 
 glm::ivec2 SdlWindow::DrawableSize() const {

@@ -100,6 +100,33 @@ TEST_F(RailCameraTest, TheSceneFollowsTheFinger) {
     EXPECT_FLOAT_EQ(X(), 1.5f) << "pixels of a half-size screen count double";
 }
 
+TEST_F(RailCameraTest, ACameraTurnedAboutTheVerticalDragsAlongItsOwnScreenAxes) {
+    struct TurnCase {
+        const char* name;
+        glm::vec3 degrees;
+        glm::vec2 drag; // pixels
+        float expectedX;
+    };
+    const TurnCase cases[] = {
+        {"looking down, not turned", {50, 0, 0}, {-100, 0}, 3},
+        {"turned a quarter: screen up is world +x", {50, 90, 0}, {0, -100}, 3},
+        {"turned a quarter: screen right runs across the rail", {50, 90, 0}, {-300, 0}, 2},
+        {"turned 30 degrees: a diagonal rail on screen", {50, 30, 0}, {-100, 0}, 2 + std::cos(0.5236f)},
+    };
+    for (const TurnCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera = &AddCamera({2, 0, 0});
+        camera->GetTransform().SetEulerAngles(c.degrees);
+        Press(500);
+        input().PostMouseMove(input().MousePosition() + c.drag);
+        Step();
+        EXPECT_NEAR(X(), c.expectedX, 1e-4f);
+        Release();
+        world().Destroy(camera->GetSceneObject());
+        Step();
+    }
+}
+
 struct EndCase {
     const char* name;
     float startX;
@@ -145,6 +172,56 @@ TEST_F(RailCameraTest, ReleasedItCoastsLosingItsDampingEachFrameAndStopsAtAnEnd)
     EXPECT_NEAR(camera->Velocity().x, 60 * std::pow(0.95f, 10.0f), 1e-3f);
     Step(200);
     EXPECT_EQ(X(), 10) << "coasting stops at the end without entering the elastic zone";
+}
+
+TEST_F(RailCameraTest, KeyboardMovesStayOnTheRailStopCoastingAndWaitForADrag) {
+    camera = &AddCamera({2, 0, 0});
+    EXPECT_FLOAT_EQ(camera->RailLength(), 10);
+    camera->ScrollAlong(3.5f);
+    EXPECT_FLOAT_EQ(X(), 5.5f);
+    EXPECT_FLOAT_EQ(camera->RailPosition(), 5.5f);
+    camera->ScrollAlong(20);
+    EXPECT_FLOAT_EQ(X(), 10) << "held at the far end, not in the elastic zone";
+    camera->ScrollAlong(-30);
+    EXPECT_FLOAT_EQ(X(), 0);
+    camera->JumpToEnd();
+    EXPECT_FLOAT_EQ(X(), 10);
+    camera->JumpToStart();
+    EXPECT_FLOAT_EQ(X(), 0);
+
+    Press(500);
+    DragBy(-300);
+    camera->JumpToEnd();
+    EXPECT_FLOAT_EQ(X(), 3) << "the finger keeps the camera";
+    Release();
+    EXPECT_GT(camera->Velocity().x, 0);
+    camera->ScrollAlong(1);
+    EXPECT_EQ(camera->Velocity(), glm::vec3(0));
+    const float stopped = X();
+    Step(10);
+    EXPECT_FLOAT_EQ(X(), stopped) << "no coasting after a keyboard move";
+
+    railEnd->GetTransform().SetPosition({4, 0, 0});
+    camera->JumpToEnd();
+    EXPECT_FLOAT_EQ(X(), 4) << "the end as it is now";
+}
+
+TEST_F(RailCameraTest, AHeldCameraStaysPastTheEndUntilTheNextDragOrKey) {
+    camera = &AddCamera({2, 0, 0});
+    camera->HoldAt({25, 0, 0});
+    Step(60);
+    EXPECT_FLOAT_EQ(X(), 25) << "no spring back while held";
+    EXPECT_TRUE(camera->IsHeld());
+    Press(500);
+    EXPECT_FALSE(camera->IsHeld());
+    Release();
+    Step(300);
+    EXPECT_NEAR(X(), 10, 1e-3f) << "released, it goes back onto the rail";
+
+    camera->HoldAt({-8, 0, 0});
+    camera->ScrollAlong(1);
+    EXPECT_FALSE(camera->IsHeld());
+    EXPECT_FLOAT_EQ(X(), 0) << "a key move is held within the ends";
 }
 
 TEST_F(RailCameraTest, AtTimeScaleZeroNothingMoves) {

@@ -34,6 +34,7 @@ void BoosterService::ActivateBooster(const std::string& boosterId, const Booster
     booster->PropertyType = boosterConfig.PropertyType();
     booster->RemainingTime = boosterConfig.Duration();
     items.push_back(std::move(booster));
+    BoosterActivated.Raise(boosterId);
 }
 
 void BoosterService::Update() {

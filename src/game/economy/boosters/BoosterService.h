@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/content/TypeDescriptionFwd.h"
+#include "engine/core/Event.h"
 #include "game/economy/boosters/Booster.h"
 #include "game/foundation/MonoSingleton.h"
 #include "game/persistence/PersistenceService.h"
@@ -28,6 +29,10 @@ public:
     // Replaces any booster with this id (running or expired) by a new one at the full duration.
     void ActivateBooster(const std::string& boosterId, const BoosterConfig& boosterConfig);
     const std::vector<std::shared_ptr<Booster>>& Boosters() const { return boosters->items; }
+
+    // Raised by ActivateBooster with the booster's id, after the booster is in force (not for
+    // boosters restored from the save).
+    Engine::Event<const std::string&> BoosterActivated;
 
 protected:
     void OnInitialize() override;

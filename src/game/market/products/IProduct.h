@@ -1,6 +1,7 @@
 // A product customers buy, and where a section gets its products from.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 
 namespace Larkspur::Market::Products {
@@ -16,6 +17,8 @@ public:
     virtual bool Unlocked() const = 0;
     // The icon's sprite path (empty when none).
     virtual const std::string& Icon() const = 0;
+    // The colour of the product's goods in the market (on the shelves, in a customer's hands).
+    virtual glm::vec3 Color() const = 0;
 };
 
 class IProductProvider {

@@ -23,6 +23,7 @@ public:
     std::string Name() const override;
     bool Unlocked() const override { return unlocked; }
     const std::string& Icon() const override { return data->Icon(); }
+    glm::vec3 Color() const override { return data->Color(); }
 
     void SetUnlocked(bool value) { unlocked = value; }
     const ProductData& Data() const { return *data; }

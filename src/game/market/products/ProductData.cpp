@@ -12,6 +12,7 @@ void ProductData::Describe(Engine::Content::TypeDescription<ProductData>& d) {
     d.Field("unlockedAutomatically", &ProductData::unlockedAutomatically);
     d.Field("nameTerm", &ProductData::nameTerm);
     d.Field("icon", &ProductData::icon);
+    d.Field("color", &ProductData::color);
 }
 
 } // namespace Larkspur::Market::Products
