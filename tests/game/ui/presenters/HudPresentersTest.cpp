@@ -52,6 +52,7 @@ protected:
     }
     // The centre of an element in screen pixels (the headless screen is the reference screen).
     glm::vec2 Center(const std::string& path) {
+        World().GetSystem<Engine::UI::UiSystem>().UpdateLayout(); // a headless game lays out on demand
         return Object(path).GetComponent<Engine::UI::RectTransform>()->CanvasBounds().Center() *
                World().GetSystem<Engine::UI::UiSystem>().CanvasesTopmostFirst().front()->ScaleFactor();
     }
