@@ -1,6 +1,8 @@
-// The interface's hot paths: laying out a money label (the HUD sets one every time money changes)
-// and an idle frame of a HUD-sized canvas, which must rebuild no mesh and allocate nothing.
+// The interface's hot paths: laying out a money label (the HUD sets one every time money changes),
+// an idle frame of a HUD-sized canvas and one of the shipped game's HUD, which must rebuild no mesh
+// and allocate nothing.
 #include "AllocationCounter.h"
+#include "ShippedGame.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -91,5 +93,34 @@ void BM_UiIdleHudFrame(benchmark::State& state) {
     state.counters["drawCommands"] = static_cast<double>(ui.DrawCommandCount());
 }
 BENCHMARK(BM_UiIdleHudFrame);
+
+// The shipped market with its HUD drawn (draw data built as for a window), the game's clock
+// stopped: nothing the HUD shows changes from frame to frame.
+void BM_ShippedHudIdleFrame(benchmark::State& state) {
+    Larkspur::Bench::ShippedGame game("hud");
+    if (!game.Problem().empty()) {
+        state.SkipWithError(game.Problem().c_str());
+        return;
+    }
+    Engine::World& world = game.World();
+    auto& ui = world.GetSystem<Engine::UI::UiSystem>();
+    ui.SetBuildsDrawData(true);
+    world.GetTime().SetTimeScale(0);
+    for (int i = 0; i < 3; ++i) {
+        world.Step(1.0f / 60);
+    }
+    auto* money = world.FindObject("HUD/Money/Amount")->GetComponent<Engine::UI::Text>();
+    const auto builds = money->MeshBuildCount();
+    const auto allocations = Larkspur::Bench::AllocationCount();
+    for (auto _ : state) {
+        world.Step(1.0f / 60);
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(Larkspur::Bench::AllocationCount() - allocations) /
+                           static_cast<double>(state.iterations()));
+    state.counters["textRebuilds"] = static_cast<double>(money->MeshBuildCount() - builds);
+    state.counters["drawCommands"] = static_cast<double>(ui.DrawCommandCount());
+}
+BENCHMARK(BM_ShippedHudIdleFrame)->Iterations(1000);
 
 } // namespace

@@ -9,11 +9,13 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "game/camera/RailCameraController.h"
 #include "game/market/MarketSection.h"
 #include "game/market/cashdesks/CashDesk.h"
 #include "platform/al/OpenAlAudioDevice.h"
 #include "platform/gl/GlRenderDevice.h"
+#include "platform/gl/GlUiRenderer.h"
 #include "platform/posix/SystemBootClock.h"
 #include "platform/posix/SystemWallClock.h"
 #include "platform/sdl/SdlWindow.h"
@@ -106,6 +108,7 @@ struct FrameStats {
     double buildSeconds = 0;
     std::uint64_t drawCalls = 0;
     std::uint64_t maxDrawCalls = 0;
+    std::uint64_t interfaceDrawCalls = 0;
     std::uint64_t triangles = 0;
     // Metres the camera moved along its rail: under a finger, by keys, and on its own (coasting
     // or springing back); and how far past an end it went at most.
@@ -190,6 +193,11 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         return 1;
     }
     device.SetDrawableSize(window->DrawableSize());
+    Platform::Gl::GlUiRenderer interfaceRenderer;
+    if (!interfaceRenderer.Valid()) {
+        err << "larkspur: the interface renderer could not start: " << interfaceRenderer.Error() << "\n";
+        return 1;
+    }
 
     Platform::Posix::SystemBootClock bootClock;
     Platform::Posix::SystemWallClock wallClock;
@@ -316,6 +324,9 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         const auto stepBegin = Clock::now();
         world.Step(frameTime);
         const double stepSeconds = Seconds(Clock::now() - stepBegin);
+        // The interface's pass, over the scene the step has drawn.
+        interfaceRenderer.Draw(world.GetSystem<Engine::UI::UiSystem>().DrawLists(), device.DrawableSize(),
+                               renderer.LastDrawList().projection * renderer.LastDrawList().view);
         if (autoplayer) {
             autoplayer->Update();
         }
@@ -330,8 +341,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         stats.renderSeconds += renderer.LastSubmitSeconds();
         stats.buildSeconds += renderer.LastBuildSeconds();
         stats.simulationSeconds += std::max(0.0, stepSeconds - renderer.LastSubmitSeconds());
-        stats.drawCalls += list.DrawCalls();
-        stats.maxDrawCalls = std::max<std::uint64_t>(stats.maxDrawCalls, list.DrawCalls());
+        const std::uint64_t drawCalls = list.DrawCalls() + interfaceRenderer.LastDrawCalls();
+        stats.drawCalls += drawCalls;
+        stats.maxDrawCalls = std::max(stats.maxDrawCalls, drawCalls);
+        stats.interfaceDrawCalls += interfaceRenderer.LastDrawCalls();
         stats.triangles += list.Triangles();
         if (events.screenshotKey) {
             const auto file = ScreenshotName(environment.dataFolder);
@@ -377,8 +390,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                            1000.0 * stats.simulationSeconds / frames, 1000.0 * stats.renderSeconds / frames,
                            1000.0 * stats.buildSeconds / frames);
         out << fmt::format(
-            "  draws:     {:.1f} draw calls per frame (at most {}), {:.0f} triangles per frame\n",
+            "  draws:     {:.1f} draw calls per frame (at most {}; {:.1f} of the interface), {:.0f} "
+            "triangles per frame\n",
             static_cast<double>(stats.drawCalls) / frames, stats.maxDrawCalls,
+            static_cast<double>(stats.interfaceDrawCalls) / frames,
             static_cast<double>(stats.triangles) / frames);
         out << fmt::format("  surface:   {}x{} pixels, {}x multisampling, vsync {}\n", size.x, size.y,
                            window->Samples(), window->Vsync() ? "on" : "off");

@@ -20,6 +20,7 @@
 #include "game/services/AdsService.h"
 #include "game/sound/SoundContentTypes.h"
 #include "game/timetracking/GameTimeService.h"
+#include "game/ui/UiContentTypes.h"
 #include "game/upgrades/UpgradeDataSelector.h"
 #include "game/upgrades/UpgradeService.h"
 #include "game/visuals/CustomerLook.h"
@@ -108,6 +109,7 @@ void RegisterGameContentTypes(TypeRegistry& registry) {
     Market::RegisterMarketSections(registry);
     CameraControl::RegisterCameraContentTypes(registry);
     Orlo::Modules::SoundEvents::RegisterSoundContentTypes(registry);
+    UI::RegisterUiContentTypes(registry);
 }
 
 } // namespace Larkspur

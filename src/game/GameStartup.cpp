@@ -2,10 +2,12 @@
 
 #include "engine/World.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/core/Log.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/platform/IFileStorage.h"
 #include "game/foundation/Localization.h"
 #include "game/persistence/PersistenceService.h"
+#include "game/ui/InterfaceAssets.h"
 
 namespace Larkspur {
 
@@ -25,6 +27,9 @@ GameStartResult StartGame(Engine::World& world, const GameContent& content) {
     }
     if (const auto* table = content.Database().FindLocalization(GameContent::Language)) {
         Localization::GetInstance()->SetTable(table);
+    }
+    if (std::string why; !UI::LoadInterfaceAssets(world, content.Folder(), why)) {
+        Engine::LogError("The interface's fonts or icons could not be loaded: " + why);
     }
     auto& navigation = world.GetSystem<Engine::NavigationSystem>();
     if (!navigation.CollectSceneSource().floors.empty() && !navigation.BuildFromScene()) {

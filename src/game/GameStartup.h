@@ -3,7 +3,8 @@
 // (clocks, preferences, data folder). In order:
 //   1. the content check: content with problems never reaches play, and nothing is built;
 //   2. the scene (GameContent::SceneFile): the save controller loads the save, the services start;
-//   3. the localization table of the game's language, when the content has one;
+//   3. the localization table of the game's language, when the content has one, and the
+//      interface's font and icons when the scene has a canvas (an unreadable one is logged);
 //   4. the navigation mesh, from the scene's walkable floors, when it has any;
 //   5. where the save is kept (the save storage names the file).
 #pragma once

@@ -23,6 +23,7 @@ struct Scene {
     // Options of a headless run on the same data folder before the picture, or null: play that
     // would take long to draw.
     const char* before = nullptr;
+    const char* size = "270x480";
 };
 
 int RunQuiet(const std::string& command) {
@@ -40,6 +41,8 @@ TEST(ReferenceImageTest, MarketScenesLookAsTheirReferences) {
         // at the tables, whose lamps are lit while they do.
         {"food-court", "--time-scale 4 --view-section foodcourt", "18",
          "--seconds 600 --autoplay --add-levels 16 --unlock-sections --add-money 100000"},
+        // The HUD at a phone's half resolution: money, level and progress, the section in view.
+        {"hud", "--add-levels 6 --add-money 12500", "4", nullptr, "540x960"},
     };
     const fs::path folder = fs::temp_directory_path() / ("larkspur-render-" + std::to_string(::getpid()));
     const bool update = std::getenv("LARKSPUR_UPDATE_REFERENCES") != nullptr;
@@ -54,9 +57,9 @@ TEST(ReferenceImageTest, MarketScenesLookAsTheirReferences) {
             ASSERT_EQ(RunQuiet(before), 0) << before;
         }
         const fs::path picture = folder / (std::string(scene.name) + ".png");
-        const std::string command =
-            std::string(LARKSPUR_BINARY) + " play --offscreen --size 270x480 --seconds " + scene.seconds +
-            " --data-dir " + data.string() + " --screenshot " + picture.string() + " " + scene.options;
+        const std::string command = std::string(LARKSPUR_BINARY) + " play --offscreen --size " + scene.size +
+                                    " --seconds " + scene.seconds + " --data-dir " + data.string() +
+                                    " --screenshot " + picture.string() + " " + scene.options;
         ASSERT_EQ(RunQuiet(command), 0) << command;
         const fs::path reference =
             fs::path(LARKSPUR_TEST_DATA_DIR) / "render" / (std::string(scene.name) + ".png");

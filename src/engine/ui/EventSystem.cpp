@@ -77,7 +77,9 @@ void EventSystem::OnDisable() {
 }
 
 void EventSystem::RaycastAll(const glm::vec2& screenPosition, std::vector<UiRaycastResult>& results) {
-    GetWorld().GetSystem<UiSystem>().RaycastAll(screenPosition, results);
+    UiSystem& ui = GetWorld().GetSystem<UiSystem>();
+    ui.EnsureLayout();
+    ui.RaycastAll(screenPosition, results);
 }
 
 const PointerEventData* EventSystem::FindPointer(int pointerId) const {
@@ -122,9 +124,22 @@ void EventSystem::Cast(PointerEventData& data) {
 }
 
 void EventSystem::Update() {
+    const InputSystem& input = GetWorld().GetSystem<InputSystem>();
+    const bool usesTouches = input.TouchCount() > 0 || input.IsMobilePlatform();
+    const bool active =
+        usesTouches ? input.TouchCount() > 0
+                    : input.GetMouseButtonDown(0) || input.GetMouseButton(0) || input.GetMouseButtonUp(0);
+    if (!active) {
+        // No pointer is pressed or released: nothing to hit, so no layout and no cast this frame.
+        if (!usesTouches) {
+            PointerEventData& idle = Pointer(kMousePointerId);
+            idle.delta = input.MousePosition() - idle.position;
+            idle.position = input.MousePosition();
+        }
+        return;
+    }
     UiSystem& ui = GetWorld().GetSystem<UiSystem>();
     ui.UpdateLayout();
-    const InputSystem& input = GetWorld().GetSystem<InputSystem>();
     const double now = GetWorld().GetTime().UnscaledTimeSinceStart();
 
     if (input.TouchCount() > 0 || input.IsMobilePlatform()) {

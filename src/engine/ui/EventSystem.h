@@ -16,6 +16,7 @@
 //   within one button still clicks (buttons that must not, judge the drag themselves); a cancelled
 //   touch gets no click.
 //
+// A frame with no touch and the mouse's left button up asks for no layout and casts nothing.
 // Pointer records are kept for reuse; nothing allocates per frame once they exist.
 #pragma once
 

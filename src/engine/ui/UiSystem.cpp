@@ -105,6 +105,13 @@ void UiSystem::UpdateLayout() {
     for (Canvas* canvas : sorted_) {
         canvas->UpdateLayout(screen);
     }
+    laidOutFrame_ = world_.GetTime().FrameCount();
+}
+
+void UiSystem::EnsureLayout() {
+    if (laidOutFrame_ != world_.GetTime().FrameCount()) {
+        UpdateLayout();
+    }
 }
 
 void UiSystem::RaycastAll(const glm::vec2& screenPosition, std::vector<UiRaycastResult>& results) const {
@@ -117,10 +124,10 @@ void UiSystem::RaycastAll(const glm::vec2& screenPosition, std::vector<UiRaycast
 }
 
 void UiSystem::Step(World& /*world*/) {
-    UpdateLayout();
     if (!buildsDrawData_) {
         return;
     }
+    UpdateLayout();
     // Back to front: world canvases first, then screen canvases from the lowest order up.
     drawListCount_ = sorted_.size();
     if (drawLists_.size() < drawListCount_) {

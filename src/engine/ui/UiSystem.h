@@ -7,7 +7,8 @@
 // The screen size comes from the World's InputSystem (1080 x 1920 when headless). Layout also runs
 // when the event system asks for it before handling pointers, so hits always see this frame's
 // rectangles. Headless Worlds may switch the draw data off (SetBuildsDrawData(false)); tests that
-// read labels need only the layout.
+// read labels need only the layout. Without draw data the Render phase lays out nothing: layout
+// runs only when pointers need it (EnsureLayout), so an idle headless interface costs nothing.
 #pragma once
 
 #include "engine/World.h"
@@ -59,6 +60,8 @@ public:
     glm::vec2 ScreenSize() const;
     // Lays out every canvas.
     void UpdateLayout();
+    // Lays out every canvas unless that was done already in this frame.
+    void EnsureLayout();
     // Interface hits at a screen position (canvases topmost first, each topmost graphic first),
     // then the 3D hits of the physics ray casters, nearest first.
     void RaycastAll(const glm::vec2& screenPosition, std::vector<UiRaycastResult>& results) const;
@@ -86,6 +89,7 @@ private:
     std::size_t drawListCount_ = 0;
     mutable Ref<UiCamera> mainCamera_;
     bool buildsDrawData_ = true;
+    std::int64_t laidOutFrame_ = -1;
     EventSystem* eventSystem_ = nullptr;
 };
 

@@ -163,6 +163,27 @@ TEST_F(EventSystemTest, TheInputSystemAsksTheEventSystemWhatIsUnderAPointer) {
     EXPECT_EQ(input.UiRaycaster(), nullptr);
 }
 
+TEST_F(EventSystemTest, WithoutDrawDataAnIdleFrameLaysNothingOutYetPointersSeeTheCurrentLayout) {
+    ui.SetBuildsDrawData(false);
+    Button& button = MakeButton("Button", nullptr, {540, 960}, {400, 200});
+    Step(2);
+    // Nobody asked: the layout of a headless interface waits for a pointer.
+    EXPECT_EQ(button.GetComponent<Engine::UI::RectTransform>()->Size(), glm::vec2(0, 0));
+
+    std::vector<Engine::UiRaycastResult> hits;
+    input.UiRaycaster()->RaycastAll({540, 960}, hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].sceneObject.Get(), &button.GetSceneObject());
+
+    // Moved away: a press sees where it is now, not where it was at the last layout.
+    button.GetComponent<Engine::UI::RectTransform>()->anchoredPosition = {100, 100};
+    Step();
+    Click({540, 960});
+    EXPECT_EQ(button.ClickCount(), 0);
+    Click({300, 200});
+    EXPECT_EQ(button.ClickCount(), 1);
+}
+
 // Counts the clicks that reach a 3D object.
 class ClickCounter : public Engine::Component, public Engine::UI::IPointerClickHandler {
 public:

@@ -1,0 +1,74 @@
+#include "game/ui/presenters/LevelUpButtonPresenter.h"
+
+#include "engine/content/TypeDescription.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "game/economy/PlayerLevel.h"
+#include "game/economy/PlayerResources.h"
+
+namespace Larkspur::UI::Presenters {
+
+void LevelUpButtonPresenter::Describe(Engine::Content::TypeDescription<LevelUpButtonPresenter>& d) {
+    d.Field("button", &LevelUpButtonPresenter::button).Required();
+    d.Field("levelUpProgress", &LevelUpButtonPresenter::levelUpProgress).Required();
+    d.Field("animationRoot", &LevelUpButtonPresenter::animationRoot);
+}
+
+void LevelUpButtonPresenter::Start() {
+    playerLevel = Economy::PlayerLevel::GetInstance();
+    if (!playerLevel) {
+        return;
+    }
+    earnedSubscription = playerLevel->EarnedMoney().Subscribe([this](const double&) { Refresh(); });
+    levelSubscription = playerLevel->Level().Subscribe([this](const int&) { Refresh(); });
+    if (Engine::UI::Button* target = button.Get()) {
+        clickSubscription = target->Clicked.Subscribe([this] { OpenLevelView(); });
+    }
+}
+
+void LevelUpButtonPresenter::OnDestroy() {
+    earnedSubscription.Dispose();
+    levelSubscription.Dispose();
+    clickSubscription.Dispose();
+}
+
+void LevelUpButtonPresenter::Refresh() {
+    const bool canLevelUp = playerLevel->CanLevelUp();
+    if (Engine::UI::Button* target = button.Get()) {
+        target->SetInteractable(canLevelUp);
+    }
+    if (Engine::UI::Slider* progress = levelUpProgress.Get()) {
+        progress->SetValue(
+            static_cast<float>(playerLevel->EarnedMoney().Value() / playerLevel->NextLevelMoney().Value()));
+    }
+    Engine::SceneObject* root = animationRoot.Get();
+    if (!root) {
+        return;
+    }
+    auto& tweens = GetWorld().GetSystem<Engine::TweenSystem>();
+    if (canLevelUp && !animating) {
+        Engine::DoScale(root->GetTransform(), PulseScale, PulseDuration)
+            .SetEase(Engine::Ease::InOutSine)
+            .SetLoops(-1, Engine::LoopType::Yoyo)
+            .SetTarget(root->GetTransform());
+        animating = true;
+    } else if (!canLevelUp && animating) {
+        tweens.Rewind(root->GetTransform());
+        tweens.Kill(root->GetTransform());
+        animating = false;
+    }
+}
+
+void LevelUpButtonPresenter::OpenLevelView() {
+    // Seam until the view framework lands: the click takes the level at once, in the level view's
+    // order (the reward first, then the level-up). It becomes: show UpgradeLevelView.
+    if (playerLevel && playerLevel->CanLevelUp()) {
+        Economy::PlayerResources::GetInstance()->EarnMoney(playerLevel->LevelUpReward().Value());
+        playerLevel->LevelUp();
+    }
+}
+
+} // namespace Larkspur::UI::Presenters
