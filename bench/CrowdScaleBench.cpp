@@ -7,12 +7,16 @@
 #include "engine/World.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "game/debugutils/UnlockSectionsDebugAction.h"
+#include "game/market/MarketSection.h"
 #include "game/market/MarketSectionService.h"
 #include "game/market/cashdesks/CashDesk.h"
 #include "game/market/customers/Customer.h"
 #include "game/market/customers/CustomerSpawner.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <unistd.h>
 
@@ -48,29 +52,50 @@ struct CrowdMarket {
             unlock->UnlockSections();
         }
         const auto& sections = Larkspur::Market::MarketSectionService::GetInstance()->Entities();
-        // Customers of a section shopping at once: 2 at level 0, one more a level. Those on their
-        // way out come on top (about two fifths of the crowd), so the counts are set below the total.
-        const int shopping =
-            std::max(2 * static_cast<int>(sections.size()), static_cast<int>(0.6 * customers));
-        int index = 0;
         for (auto* section : sections) {
-            const int share = shopping / static_cast<int>(sections.size()) +
-                              (index++ < shopping % static_cast<int>(sections.size()) ? 1 : 0);
-            auto& count = section->Upgrades().CustomerCountUpgrade();
-            count.Level().SetValue(std::min(count.MaxLevel(), std::max(0, share - 2)));
             for (auto* desk : section->CashDesks()) {
                 desk->Unlock();
             }
         }
-        for (auto* spawner : world->FindObjectsOfType<Larkspur::Market::Customers::CustomerSpawner>(true)) {
+        // Small crowds shop in fewer sections (a section holds at least 2 shoppers): about four
+        // shoppers a section, the spawners of the others stopped.
+        const auto spawners = world->FindObjectsOfType<Larkspur::Market::Customers::CustomerSpawner>(true);
+        const int sectionCount = static_cast<int>(sections.size());
+        const int used = std::clamp(customers / 5, 1, sectionCount);
+        for (auto* spawner : spawners) {
             // Filled in a simulated minute or two whatever the count.
             spawner->minCustomerSpawnDelay = 0.05f;
             spawner->maxCustomerSpawnDelay = 0.2f;
             watches.push_back(spawner->CustomerSpawned.Subscribe(
                 [this](Larkspur::Market::Customers::Customer&) { ++spawned; }));
         }
-        for (int i = 0; i < 120 * 60; ++i) {
-            world->Step(FrameTime);
+        for (int i = used; i < sectionCount; ++i) {
+            const auto* section =
+                dynamic_cast<Larkspur::Market::MarketSection*>(sections[static_cast<std::size_t>(i)]);
+            for (auto* spawner : spawners) {
+                if (section && spawner->GetTransform().IsChildOf(section->GetTransform())) {
+                    spawner->GetSceneObject().SetActive(false);
+                }
+            }
+        }
+        // Customers of a section shopping at once: 2 at level 0, one more a level. Those on their way
+        // out come on top, so the counts start below the total and are corrected from the crowd
+        // measured after filling, twice.
+        double shopping = customers / 1.17;
+        for (int round = 0; round < 3; ++round) {
+            const int total = std::max(2 * used, static_cast<int>(std::lround(shopping)));
+            for (int i = 0; i < used; ++i) {
+                const int share = total / used + (i < total % used ? 1 : 0);
+                auto& count = sections[static_cast<std::size_t>(i)]->Upgrades().CustomerCountUpgrade();
+                count.Level().SetValue(std::min(count.MaxLevel(), std::max(0, share - 2)));
+            }
+            for (int i = 0; i < (round == 0 ? 120 : 60) * 60; ++i) {
+                world->Step(FrameTime);
+            }
+            const auto measured = static_cast<double>(Customers());
+            if (round < 2 && measured > 0) {
+                shopping *= customers / measured;
+            }
         }
     }
     ~CrowdMarket() {
@@ -119,5 +144,61 @@ BENCHMARK(BM_CrowdFrame)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);
+
+long ResidentKilobytes() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// One simulated hour of the 1,000-customer market, run once: every customer that was there at the
+// start has left by the end, those that came and left are counted, and the resident memory at the
+// start and at the end shows whether the market holds on to anything.
+void BM_CrowdHour(benchmark::State& state) {
+    CrowdMarket market(static_cast<int>(state.range(0)));
+    if (!market.problem.empty()) {
+        state.SkipWithError(market.problem.c_str());
+        return;
+    }
+    std::vector<Engine::Ref<Larkspur::Market::Customers::Customer>> first;
+    for (auto* customer : market.world->FindObjectsOfType<Larkspur::Market::Customers::Customer>()) {
+        first.emplace_back(customer);
+    }
+    const std::size_t before = first.size();
+    const std::uint64_t spawnedBefore = market.spawned;
+    const long rssStart = ResidentKilobytes();
+    long rssHalf = 0;
+    constexpr int Frames = 3600 * 60;
+    for (auto _ : state) {
+        for (int i = 0; i < Frames; ++i) {
+            market.world->Step(FrameTime);
+            if (i == Frames / 2) {
+                rssHalf = ResidentKilobytes();
+            }
+        }
+    }
+    const std::size_t after = market.Customers();
+    const double came = static_cast<double>(market.spawned - spawnedBefore);
+    std::size_t stillThere = 0;
+    for (const auto& customer : first) {
+        stillThere += customer.Get() != nullptr ? 1 : 0;
+    }
+    state.counters["customers_start"] = static_cast<double>(before);
+    state.counters["customers_end"] = static_cast<double>(after);
+    state.counters["came"] = came;
+    state.counters["left"] = came + static_cast<double>(before) - static_cast<double>(after);
+    state.counters["first_still_there"] = static_cast<double>(stillThere);
+    state.counters["rss_start_kb"] = static_cast<double>(rssStart);
+    state.counters["rss_half_kb"] = static_cast<double>(rssHalf);
+    state.counters["rss_end_kb"] = static_cast<double>(ResidentKilobytes());
+    state.counters["sim_s_per_wall_s"] = benchmark::Counter(3600.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CrowdHour)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

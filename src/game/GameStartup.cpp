@@ -27,7 +27,8 @@ GameStartResult StartGame(Engine::World& world, const GameContent& content) {
         Localization::GetInstance()->SetTable(table);
     }
     auto& navigation = world.GetSystem<Engine::NavigationSystem>();
-    if (!navigation.CollectSceneSource().floors.empty() && !navigation.BuildFromScene()) {
+    if (!navigation.CollectSceneSource().floors.empty() &&
+        !navigation.LoadOrBuildFromScene(world.Storage())) {
         result.failure = GameStartResult::Failure::NavigationMesh;
         return result;
     }
