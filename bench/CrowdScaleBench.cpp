@@ -1,8 +1,10 @@
 // The market at crowds of 50 to 1,000 customers: the shipped market repeated to 48 sections, with
-// customer counts that go up to a thousand (content laid over it from bench/crowd-market/), every section and
-// desk unlocked, filled, then stepped at 60 frames per simulated second. Reports the frame cost per customer,
-// which should stay flat as the crowd grows, the simulated seconds per wall second, and how many
-// customers came and left while measuring.
+// customer counts that go up to a thousand (content laid over it from bench/crowd-market/). A crowd
+// shops in as many sections as it fills at about five customers each, their desks unlocked; the
+// customer counts are corrected until the crowd is the size asked for, then the market is stepped
+// at 60 frames per simulated second. Reports the frame cost per customer, which should stay flat as
+// the crowd grows, the simulated seconds per wall second, and how many customers came and left while
+// measuring. BM_CrowdHour runs an hour of the largest crowd once and reports its memory.
 #include "ShippedGame.h"
 #include "engine/World.h"
 #include "engine/navigation/NavigationSystem.h"
@@ -51,32 +53,28 @@ struct CrowdMarket {
         if (auto* unlock = world->FindObjectOfType<Larkspur::DebugUtils::UnlockSectionsDebugAction>()) {
             unlock->UnlockSections();
         }
-        const auto& sections = Larkspur::Market::MarketSectionService::GetInstance()->Entities();
+        // Small crowds shop in fewer sections, about five customers a section (a section holds at
+        // least 2 shoppers); the others are switched off, so the cost per customer is the crowd's.
+        const std::vector<Larkspur::Market::IMarketSection*> all =
+            Larkspur::Market::MarketSectionService::GetInstance()->Entities();
+        const int used = std::clamp(customers / 5, 1, static_cast<int>(all.size()));
+        for (std::size_t i = static_cast<std::size_t>(used); i < all.size(); ++i) {
+            if (auto* section = dynamic_cast<Larkspur::Market::MarketSection*>(all[i])) {
+                section->GetSceneObject().SetActive(false);
+            }
+        }
+        const std::vector<Larkspur::Market::IMarketSection*> sections(all.begin(), all.begin() + used);
         for (auto* section : sections) {
             for (auto* desk : section->CashDesks()) {
                 desk->Unlock();
             }
         }
-        // Small crowds shop in fewer sections (a section holds at least 2 shoppers): about four
-        // shoppers a section, the spawners of the others stopped.
-        const auto spawners = world->FindObjectsOfType<Larkspur::Market::Customers::CustomerSpawner>(true);
-        const int sectionCount = static_cast<int>(sections.size());
-        const int used = std::clamp(customers / 5, 1, sectionCount);
-        for (auto* spawner : spawners) {
+        for (auto* spawner : world->FindObjectsOfType<Larkspur::Market::Customers::CustomerSpawner>()) {
             // Filled in a simulated minute or two whatever the count.
             spawner->minCustomerSpawnDelay = 0.05f;
             spawner->maxCustomerSpawnDelay = 0.2f;
             watches.push_back(spawner->CustomerSpawned.Subscribe(
                 [this](Larkspur::Market::Customers::Customer&) { ++spawned; }));
-        }
-        for (int i = used; i < sectionCount; ++i) {
-            const auto* section =
-                dynamic_cast<Larkspur::Market::MarketSection*>(sections[static_cast<std::size_t>(i)]);
-            for (auto* spawner : spawners) {
-                if (section && spawner->GetTransform().IsChildOf(section->GetTransform())) {
-                    spawner->GetSceneObject().SetActive(false);
-                }
-            }
         }
         // Customers of a section shopping at once: 2 at level 0, one more a level. Those on their way
         // out come on top, so the counts start below the total and are corrected from the crowd
