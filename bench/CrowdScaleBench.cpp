@@ -78,20 +78,26 @@ struct CrowdMarket {
         }
         // Customers of a section shopping at once: 2 at level 0, one more a level. Those on their way
         // out come on top, so the counts start below the total and are corrected from the crowd
-        // measured after filling, twice.
+        // measured after filling (averaged over the last half minute of each round), three times.
         double shopping = customers / 1.17;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 4; ++round) {
             const int total = std::max(2 * used, static_cast<int>(std::lround(shopping)));
             for (int i = 0; i < used; ++i) {
                 const int share = total / used + (i < total % used ? 1 : 0);
                 auto& count = sections[static_cast<std::size_t>(i)]->Upgrades().CustomerCountUpgrade();
                 count.Level().SetValue(std::min(count.MaxLevel(), std::max(0, share - 2)));
             }
-            for (int i = 0; i < (round == 0 ? 120 : 60) * 60; ++i) {
-                world->Step(FrameTime);
+            const int seconds = round == 0 ? 120 : 60;
+            double measured = 0;
+            for (int second = 0; second < seconds; ++second) {
+                for (int i = 0; i < 60; ++i) {
+                    world->Step(FrameTime);
+                }
+                if (second >= seconds - 30) {
+                    measured += static_cast<double>(Customers()) / 30;
+                }
             }
-            const auto measured = static_cast<double>(Customers());
-            if (round < 2 && measured > 0) {
+            if (round < 3 && measured > 0) {
                 shopping *= customers / measured;
             }
         }
