@@ -5,7 +5,10 @@ JOBS ?= $(shell nproc)
 BUILD_DIR := build/$(PRESET)
 ARGS ?= run --headless --seconds 120
 
-.PHONY: deps configure build run test bench asan format format-check clean
+FUZZ_SECONDS ?= 25
+FUZZ_TARGETS := save-plain save-enciphered content
+
+.PHONY: deps configure build run test bench asan fuzz format format-check clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -28,8 +31,23 @@ bench: build
 asan:
 	$(MAKE) test PRESET=asan
 
+# Each libFuzzer target (ASan and UBSan) for FUZZ_SECONDS on its corpus under fuzz/corpus/; what it
+# finds new goes to build/fuzz/corpus, crashes to build/fuzz/artifacts.
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target $(addprefix fuzz-,$(FUZZ_TARGETS))
+	@mkdir -p build/fuzz/artifacts
+	@for t in $(FUZZ_TARGETS); do \
+		mkdir -p build/fuzz/corpus/$$t; \
+		echo "== fuzz-$$t for $(FUZZ_SECONDS) s"; \
+		./build/fuzz/fuzz-$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+			-artifact_prefix=build/fuzz/artifacts/$$t- build/fuzz/corpus/$$t fuzz/corpus/$$t \
+			2>build/fuzz/$$t.log || { tail -n 60 build/fuzz/$$t.log; exit 1; }; \
+		grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb' build/fuzz/$$t.log; \
+	done
+
 format:
-	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 format-check:
 	bash scripts/check-format.sh

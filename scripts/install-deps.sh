@@ -8,11 +8,14 @@ packages=(
   nlohmann-json3-dev rapidjson-dev libssl-dev libglm-dev librecast-dev libspdlog-dev libfmt-dev libcli11-dev
   libstb-dev libopenal-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
+  clang libclang-rt-14-dev
   openssl
   # window, GL ES 3 context, software rendering without a display, PNG screenshots
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgbm1 libstb-dev
   # window checks under a virtual display
   xvfb xdotool
+  # text and icons: the UI's fonts, and the emoji font and FreeType of the icon baker
+  libfreetype-dev fonts-quicksand fonts-dejavu-core fonts-noto-color-emoji
 )
 
 missing=()

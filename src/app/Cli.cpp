@@ -3,14 +3,35 @@
 #include "app/AppEnvironment.h"
 #include "app/ContentTools.h"
 #include "app/HeadlessRun.h"
+#include "app/IconBaker.h"
 #include "app/PlayRun.h"
 #include "app/SaveTools.h"
 #include "app/SoundSynth.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <iostream>
 
 namespace Larkspur::App {
+namespace {
+
+// CLI::Range for a double that also refuses "nan", which compares false with both bounds and so
+// passes the plain range check. Same description and message as CLI::Range.
+CLI::Validator FiniteRange(double min, double max) {
+    const CLI::Range range(min, max);
+    return CLI::Validator(
+        [range, min, max](std::string& input) {
+            double value = 0;
+            if (CLI::detail::lexical_cast(input, value) && !std::isfinite(value)) {
+                return std::string("Value ") + input + " not in range " + std::to_string(min) + " to " +
+                       std::to_string(max);
+            }
+            return range(input);
+        },
+        range.get_description());
+}
+
+} // namespace
 
 int RunCommandLine(int argc, char** argv) {
     CLI::App app{"Larkspur Market: an idle market management game.", "larkspur"};
@@ -23,9 +44,9 @@ int RunCommandLine(int argc, char** argv) {
     runCommand->add_flag("--headless", headless,
                          "Run without a window, stepping 60 frames per simulated second.");
     runCommand->add_option("--seconds", run.seconds, "Simulated seconds to play (default 60).")
-        ->check(CLI::Range(0.0, 1e7));
+        ->check(FiniteRange(0.0, 1e7));
     runCommand->add_option("--time-scale", run.timeScale, "Game speed factor (default 1).")
-        ->check(CLI::Range(0.0, 100.0));
+        ->check(FiniteRange(0.0, 100.0));
     runCommand->add_flag("--realtime", run.realtime, "Step at real speed instead of as fast as possible.");
     runCommand->add_option("--data-dir", run.dataDir, "Folder for the save and preferences.");
     runCommand->add_option("--content", run.contentDir, "Content folder (default: the game's own).");
@@ -42,7 +63,7 @@ int RunCommandLine(int argc, char** argv) {
                          "Unlock every market section (debug action).");
     runCommand
         ->add_option("--away", run.away, "With --dev: start as though the player had been away S seconds.")
-        ->check(CLI::Range(0.0, 1e8));
+        ->check(FiniteRange(0.0, 1e8));
 
     PlayOptions play;
     std::string playSize;
@@ -92,6 +113,11 @@ int RunCommandLine(int argc, char** argv) {
     CLI::App* synth = contentCommand->add_subcommand(
         "synth-sounds", "Make the sound effects (WAV) from the parameters in sounds/effects.json.");
     synth->add_option("DIR", synthDir, "Content folder (default: the game's own).");
+    std::filesystem::path emojiFont = kDefaultEmojiFont;
+    CLI::App* bakeIcons =
+        contentCommand->add_subcommand("bake-icons", "Render the icon atlas from the emoji font.");
+    bakeIcons->add_option("DIR", contentDir, "Content folder (default: the game's own).");
+    bakeIcons->add_option("--font", emojiFont, "Colour emoji font to render from.");
 
     try {
         app.parse(argc, argv);
@@ -121,6 +147,9 @@ int RunCommandLine(int argc, char** argv) {
         }
         if (validate->parsed()) {
             return ValidateContent(contentDir, std::cout, std::cerr);
+        }
+        if (bakeIcons->parsed()) {
+            return BakeIcons(contentDir, emojiFont, std::cout, std::cerr);
         }
         if (newId->parsed()) {
             return NewContentId(newIdType, std::cout, std::cerr);

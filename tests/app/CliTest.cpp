@@ -164,6 +164,11 @@ TEST_F(CliTest, BadArgumentsGetAMessageNotACrash) {
         "run --headless --data-dir /proc/forbidden/place",
         "run --headless --away 50",
         "run --headless --dev --realtime --away 50",
+        "run --headless --time-scale nan",
+        "run --headless --seconds nan",
+        "run --headless --seconds -nan",
+        "run --headless --dev --away nan",
+        "run --headless --time-scale inf",
     };
     for (const auto& arguments : cases) {
         const Result result = Run(arguments);

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/RenderContentTypes.h"
+#include "engine/ui/UiContentTypes.h"
 
 namespace Engine::Content {
 
@@ -22,6 +23,8 @@ void TypeRegistry::AddEngineTypes() {
     AddComponent<SphereCollider>("SphereCollider");
     // Rendering: meshes, materials, cameras, renderers and the light.
     RegisterRenderContentTypes(*this);
+    // The user interface: canvases, rect transforms, text, images, controls and the event system.
+    UI::RegisterUiContentTypes(*this);
 }
 
 } // namespace Engine::Content

@@ -4,11 +4,36 @@
 
 namespace Engine::Content {
 
+namespace {
+
+struct TooDeep {};
+
+} // namespace
+
 bool ParseJsonText(std::string_view text, Json& out, std::string& error) {
+    // The depth of the container that starts is the number of containers around it.
+    const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= MaxJsonDepth) {
+            throw TooDeep{};
+        }
+        return true;
+    };
     try {
-        out = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true,
+        out = Json::parse(text.begin(), text.end(), limitDepth, /*allow_exceptions=*/true,
                           /*ignore_comments=*/true);
         return true;
+    } catch (const TooDeep&) {
+        error = "the JSON is nested deeper than " + std::to_string(MaxJsonDepth) + " levels";
+        return false;
+    } catch (const Json::out_of_range& e) {
+        // A number beyond the range of a double; the parser gives no position for it.
+        std::string what = e.what();
+        if (const std::size_t at = what.find("] "); at != std::string::npos) {
+            what = what.substr(at + 2);
+        }
+        error = "malformed JSON: " + what;
+        return false;
     } catch (const Json::parse_error& e) {
         // e.byte counts from 1 and points at the last byte read.
         const std::size_t end = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());

@@ -11,8 +11,13 @@ namespace Engine::Content {
 
 using Json = nlohmann::ordered_json;
 
+// Objects and lists nested deeper than this are refused, as the save refuses them: what reads the
+// content walks it recursively. Authored content nests about 16 deep.
+inline constexpr int MaxJsonDepth = 64;
+
 // Parses text (comments allowed). On failure returns false and sets error to
-// "malformed JSON at line L, column C: <what the parser expected>".
+// "malformed JSON at line L, column C: <what the parser expected>", or says the text is nested
+// deeper than MaxJsonDepth.
 bool ParseJsonText(std::string_view text, Json& out, std::string& error);
 
 // "a number", "a string", "a list", "an object", "true or false", "null": what a value is, for

@@ -255,7 +255,7 @@ Object* ReadContext::FindObject(std::string_view reference, const ObjectTarget& 
             return component.get();
         }
     }
-    if (namedFound) {
+    if (namedFound && named) {
         Problem("expected a " + wanted + ", got '" + std::string(reference) + "', which is a " +
                 named->Name());
     } else {

@@ -2,6 +2,9 @@
 
 #include "engine/scene/Transform.h"
 
+#include <cmath>
+#include <limits>
+
 namespace Engine::Content {
 namespace {
 
@@ -19,7 +22,12 @@ bool ReadNumbers(const Json& json, std::size_t count, float* out, ReadContext& c
             context.Mismatch(expected, json);
             return false;
         }
-        read[i] = json[i].get<float>();
+        const double wide = json[i].get<double>();
+        if (std::fabs(wide) > static_cast<double>(std::numeric_limits<float>::max())) {
+            context.Problem(JsonPreview(json[i]) + " is out of range for a float");
+            return false;
+        }
+        read[i] = static_cast<float>(wide);
     }
     std::copy(read, read + count, out);
     return true;

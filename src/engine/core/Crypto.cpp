@@ -137,6 +137,17 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
+    constexpr std::string_view Whitespace = " \t\r\n";
+    std::string compact;
+    if (text.find_first_of(Whitespace) != std::string_view::npos) {
+        compact.reserve(text.size());
+        for (const char c : text) {
+            if (Whitespace.find(c) == std::string_view::npos) {
+                compact.push_back(c);
+            }
+        }
+        text = compact;
+    }
     const int padding = CanonicalPadding(text);
     if (padding < 0) {
         return std::nullopt;

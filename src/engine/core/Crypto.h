@@ -2,10 +2,11 @@
 // secure random bytes and AES-256-CBC with PKCS#7 padding.
 //
 // Everything goes through OpenSSL 3's EVP layer so the primitives are the
-// audited ones and never hand-rolled. Base64 decoding is strict on purpose:
-// save data is produced only by this code, so anything that is not canonical
-// Base64 (stray whitespace, wrong padding) means corruption and is refused
-// rather than silently repaired. Failures of the cipher are reported as
+// audited ones and never hand-rolled. Base64 decoding is strict except for
+// whitespace: line breaks and blanks, which text editors and mail programs add,
+// are skipped as a standard Base64 reader does; anything else that is not
+// canonical Base64 (wrong padding, other characters) means corruption and is
+// refused rather than silently repaired. Failures of the cipher are reported as
 // CryptoError with a reason a person can read in a log.
 #pragma once
 
@@ -33,8 +34,9 @@ inline constexpr std::size_t AesBlockSize = 16;
 // Standard-alphabet Base64 with "=" padding and no line breaks.
 std::string Base64Encode(std::span<const std::uint8_t> bytes);
 
-// Decodes canonical Base64; nullopt for a length that is not a multiple of 4,
-// characters outside the alphabet, misplaced padding or any whitespace.
+// Decodes canonical Base64, skipping spaces, tabs and line breaks anywhere;
+// nullopt for a length (without them) that is not a multiple of 4, characters
+// outside the alphabet or misplaced padding.
 std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text);
 
 // Cryptographically secure random bytes from RAND_bytes.

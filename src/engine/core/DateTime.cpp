@@ -1,5 +1,6 @@
 #include "engine/core/DateTime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <stdexcept>
@@ -136,6 +137,23 @@ DateTime DateTime::AddSeconds(double seconds) const {
             fmt::format("adding {} s to {} leaves the DateTime range", seconds, ToIso8601()));
     }
     return DateTime(result);
+}
+
+DateTime DateTime::AddSecondsClamped(double seconds) const {
+    if (std::isnan(seconds)) {
+        return *this;
+    }
+    // Compared in seconds first, so the conversion to ticks stays within the integer's range.
+    const double toEnd = static_cast<double>(MaxTicks - ticks) / static_cast<double>(TicksPerSecond);
+    const double toStart = static_cast<double>(MinTicks - ticks) / static_cast<double>(TicksPerSecond);
+    if (seconds >= toEnd) {
+        return DateTime(MaxTicks);
+    }
+    if (seconds <= toStart) {
+        return DateTime(MinTicks);
+    }
+    const auto delta = static_cast<std::int64_t>(std::round(seconds * static_cast<double>(TicksPerSecond)));
+    return DateTime(std::clamp(ticks + delta, MinTicks, MaxTicks));
 }
 
 double DateTime::SecondsSince(DateTime earlier) const {

@@ -41,6 +41,9 @@ public:
     // Rounds to the nearest tick; throws std::out_of_range for a result
     // outside the valid range or a non-finite argument.
     DateTime AddSeconds(double seconds) const;
+    // The same, held at the first or last instant of the range instead of throwing; a NaN
+    // argument adds nothing. For clocks that must keep running whatever a save held.
+    DateTime AddSecondsClamped(double seconds) const;
     // This instant minus earlier, in seconds (negative when earlier is later).
     double SecondsSince(DateTime earlier) const;
 

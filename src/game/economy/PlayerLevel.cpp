@@ -10,7 +10,7 @@ void PlayerLevel::OnAwake() {
     persistenceService = Persistence::PersistenceService::GetInstance();
     playerResources = PlayerResources::GetInstance();
     earnedSubscription = playerResources->MoneyEarned.Subscribe(
-        [this](double amount) { earnedMoney.SetValue(earnedMoney.Value() + amount); });
+        [this](double amount) { earnedMoney.SetValue(SaturatingSum(earnedMoney.Value(), amount)); });
     loadedSubscription = persistenceService->Loaded.Subscribe([this] { LoadData(); });
     savingSubscription = persistenceService->Saving.Subscribe([this] { SavingData(); });
     LoadData();

@@ -3,7 +3,9 @@
 #include "engine/content/TypeDescription.h"
 #include "game/economy/Formatters.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace Larkspur::Economy {
@@ -27,9 +29,18 @@ void PlayerResources::OnSavingGame() {
     persistenceService->SetData(PlayerResourcesPersistenceKey, record);
 }
 
+double SaturatingSum(double total, double amount) {
+    constexpr double Largest = std::numeric_limits<double>::max();
+    if (std::isnan(amount)) {
+        return total;
+    }
+    return std::clamp(total + amount, -Largest, Largest);
+}
+
 double PlayerResources::EarnMoney(double amount) {
-    amount = std::floor(amount);
-    money.SetValue(money.Value() + amount);
+    constexpr double Largest = std::numeric_limits<double>::max();
+    amount = std::isnan(amount) ? 0 : std::clamp(std::floor(amount), -Largest, Largest);
+    money.SetValue(SaturatingSum(money.Value(), amount));
     MoneyEarned.Raise(amount);
     return amount;
 }
@@ -46,6 +57,69 @@ std::string PlayerResources::TryGetFormattedMoney() const {
     }
 }
 
+namespace {
+
+void SkipBlanks(std::string_view item, std::size_t& at) {
+    while (at < item.size() && item[at] == ' ') {
+        ++at;
+    }
+}
+
+bool ReadDigits(std::string_view item, std::size_t& at, std::size_t& value) {
+    const std::size_t first = at;
+    value = 0;
+    while (at < item.size() && item[at] >= '0' && item[at] <= '9') {
+        value = std::min<std::size_t>(value * 10 + static_cast<std::size_t>(item[at] - '0'), 1'000'000);
+        ++at;
+    }
+    return at > first;
+}
+
+// Appends the one argument as the format item "index[,alignment][:formatString]" says (the text
+// between the braces). The argument is text, which takes no format string: it is ignored.
+void AppendItem(std::string_view item, std::string_view argument, std::string& out) {
+    const auto bad = [&] {
+        return std::invalid_argument("invalid format item {" + std::string(item) + "} in format");
+    };
+    std::size_t at = 0;
+    std::size_t index = 0;
+    SkipBlanks(item, at);
+    if (!ReadDigits(item, at, index)) {
+        throw bad();
+    }
+    if (index != 0) {
+        throw std::invalid_argument("unknown placeholder {" + std::string(item) + "} in format");
+    }
+    SkipBlanks(item, at);
+    std::size_t width = 0;
+    bool leftAligned = false;
+    if (at < item.size() && item[at] == ',') {
+        ++at;
+        SkipBlanks(item, at);
+        if (at < item.size() && item[at] == '-') {
+            leftAligned = true;
+            ++at;
+        }
+        if (!ReadDigits(item, at, width) || width >= 1'000'000) {
+            throw bad();
+        }
+        SkipBlanks(item, at);
+    }
+    if (at < item.size() && item[at] != ':') {
+        throw bad();
+    }
+    const std::size_t padding = width > argument.size() ? width - argument.size() : 0;
+    if (!leftAligned) {
+        out.append(padding, ' ');
+    }
+    out.append(argument);
+    if (leftAligned) {
+        out.append(padding, ' ');
+    }
+}
+
+} // namespace
+
 std::string FormatComposite(std::string_view format, std::string_view argument) {
     std::string out;
     out.reserve(format.size() + argument.size());
@@ -61,18 +135,11 @@ std::string FormatComposite(std::string_view format, std::string_view argument) 
             if (close == std::string_view::npos) {
                 throw std::invalid_argument("unclosed placeholder in format");
             }
-            std::string_view inside = format.substr(i + 1, close - i - 1);
-            // Alignment and format strings are not used by the game's formats; only {0} is.
-            while (!inside.empty() && inside.front() == ' ') {
-                inside.remove_prefix(1);
+            const std::string_view item = format.substr(i + 1, close - i - 1);
+            if (item.find('{') != std::string_view::npos) {
+                throw std::invalid_argument("unclosed placeholder in format");
             }
-            while (!inside.empty() && inside.back() == ' ') {
-                inside.remove_suffix(1);
-            }
-            if (inside != "0") {
-                throw std::invalid_argument("unknown placeholder {" + std::string(inside) + "} in format");
-            }
-            out.append(argument);
+            AppendItem(item, argument, out);
             i = close;
         } else if (c == '}') {
             if (i + 1 < format.size() && format[i + 1] == '}') {

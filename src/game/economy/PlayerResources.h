@@ -14,6 +14,10 @@
 
 namespace Larkspur::Economy {
 
+// total + amount, held at the largest finite amount of either sign instead of overflowing to
+// infinity; a NaN amount adds nothing.
+double SaturatingSum(double total, double amount);
+
 class PlayerResources : public MonoSingleton<PlayerResources> {
 public:
     static void Describe(Engine::Content::TypeDescription<PlayerResources>& d);
@@ -33,7 +37,8 @@ public:
     const Engine::ReactiveProperty<double>& Money() const { return money; }
     Engine::Event<double> MoneyEarned;
 
-    // Floors the amount, adds it and raises MoneyEarned (also for 0); returns what was added.
+    // Floors the amount, adds it and raises MoneyEarned (also for 0); returns what was added. The
+    // balance saturates at the largest finite amount; a NaN amount counts as 0.
     double EarnMoney(double amount);
 
     const std::string& DisplayFormat() const { return displayFormat; }
@@ -56,8 +61,10 @@ private:
     Engine::Subscription loadedSubscription;
 };
 
-// Replaces {0} in a composite format ("{{" and "}}" are literal braces); any other placeholder or an
-// unbalanced brace throws std::invalid_argument.
+// Replaces each format item {0[,alignment][:formatString]} of a composite format with the text,
+// padded with blanks to the alignment's width (on the left, or on the right for a negative one);
+// the format string does not apply to text. "{{" and "}}" are literal braces; another index, a
+// malformed item or an unbalanced brace throws std::invalid_argument.
 std::string FormatComposite(std::string_view format, std::string_view argument);
 
 } // namespace Larkspur::Economy

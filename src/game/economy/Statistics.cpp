@@ -8,8 +8,8 @@ void Statistics::OnAwake() {
     LoadData();
     loadedSubscription = persistenceService->Loaded.Subscribe([this] { LoadData(); });
     savingSubscription = persistenceService->Saving.Subscribe([this] { SavingData(); });
-    earnedSubscription =
-        playerResources->MoneyEarned.Subscribe([this](double amount) { totalEarnedMoney += amount; });
+    earnedSubscription = playerResources->MoneyEarned.Subscribe(
+        [this](double amount) { totalEarnedMoney = SaturatingSum(totalEarnedMoney, amount); });
 }
 
 void Statistics::Update() {

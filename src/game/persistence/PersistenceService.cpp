@@ -3,6 +3,8 @@
 #include "game/persistence/JsonDataSerializer.h"
 #include "game/persistence/PersistentDataStorage.h"
 
+#include <stdexcept>
+
 namespace Larkspur::Persistence {
 
 std::string PersistenceService::SaveFileName() {
@@ -26,11 +28,18 @@ void PersistenceService::SaveGame() {
     std::string text;
     try {
         text = serializer->Serialize(keyToData);
+        // Never replace a good file with one the next start would refuse: read it back first.
+        try {
+            serializer->Deserialize(text);
+        } catch (const std::exception& e) {
+            throw std::runtime_error(std::string("it would not read back: ") + e.what());
+        }
         if (!GetWorld().AuthoringMode()) {
             text = cipher->Encipher(text);
         }
     } catch (const std::exception& e) {
-        Engine::LogError(std::string("Could not save the game: ") + e.what(), this);
+        Engine::LogError(std::string("Could not save the game; the previous file is kept: ") + e.what(),
+                         this);
         return;
     }
     storage->SaveToStorage(text);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace Larkspur::Persistence {
 namespace {
@@ -20,16 +21,17 @@ double ShortestFloatAsDouble(float value) {
 }
 
 // The float written as ShortestFloatAsDouble: read back through the double's shortest text, since a
-// plain cast can round twice and miss the float by one step.
+// plain cast can round twice and miss the float by one step. Beyond the largest float: infinity.
 float FloatFromDouble(double value) {
-    if (!std::isfinite(value)) {
-        return static_cast<float>(value);
-    }
     char buffer[32];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
     float result = 0;
     const auto parsed = std::from_chars(buffer, written.ptr, result);
-    return parsed.ec == std::errc() ? result : static_cast<float>(value);
+    if (parsed.ec == std::errc::result_out_of_range) {
+        const float magnitude = std::fabs(value) < 1 ? 0.0f : std::numeric_limits<float>::infinity();
+        return std::signbit(value) ? -magnitude : magnitude;
+    }
+    return result;
 }
 
 } // namespace
@@ -46,7 +48,7 @@ SaveArchive SaveArchive::ForReading(const JsonIn& source, const SaveTypeRegistry
 Json SaveArchive::WriteRecord(ISaveRecord& record, const SaveTypeRegistry& registry) {
     Json object = Json::object();
     object["$type"] = std::string(record.TypeTag());
-    SaveArchive archive = ForWriting(object, registry);
+    SaveArchive archive(false, &object, nullptr, registry, std::string(record.TypeTag()));
     record.ReadWrite(archive);
     return object;
 }
@@ -92,7 +94,7 @@ void SaveArchive::ExpectTag(const JsonIn& object, std::string_view tag, std::str
 
 void SaveArchive::Field(std::string_view name, double& value) {
     if (!reading_) {
-        (*target_)[std::string(name)] = value;
+        (*target_)[std::string(name)] = Finite(name, value);
     } else if (const JsonIn* member = Member(name)) {
         value = ReadNumber<double>(*member, std::string(name));
     }
@@ -100,10 +102,22 @@ void SaveArchive::Field(std::string_view name, double& value) {
 
 void SaveArchive::Field(std::string_view name, float& value) {
     if (!reading_) {
-        (*target_)[std::string(name)] = ShortestFloatAsDouble(value);
+        (*target_)[std::string(name)] = ShortestFloatAsDouble(static_cast<float>(Finite(name, value)));
     } else if (const JsonIn* member = Member(name)) {
-        value = FloatFromDouble(ReadNumber<double>(*member, std::string(name)));
+        const float narrow = FloatFromDouble(ReadNumber<double>(*member, std::string(name)));
+        if (!std::isfinite(narrow)) {
+            Fail(name, "number beyond the range of a float");
+        }
+        value = narrow;
     }
+}
+
+double SaveArchive::Finite(std::string_view name, double value) const {
+    if (!std::isfinite(value)) {
+        Fail(name, "cannot write " + std::string(std::isnan(value) ? "NaN" : "an infinite number") +
+                       ", which would not read back");
+    }
+    return value;
 }
 
 void SaveArchive::Field(std::string_view name, int& value) {
@@ -166,7 +180,7 @@ void SaveArchive::Field(std::string_view name, Engine::DateTime& value) {
 
 void SaveArchive::Field(std::string_view name, std::optional<double>& value) {
     if (!reading_) {
-        (*target_)[std::string(name)] = value ? Json(*value) : Json(nullptr);
+        (*target_)[std::string(name)] = value ? Json(Finite(name, *value)) : Json(nullptr);
     } else if (const JsonIn* member = Member(name)) {
         value = member->IsNull() ? std::nullopt
                                  : std::optional<double>(ReadNumber<double>(*member, std::string(name)));

@@ -17,7 +17,9 @@
 #include "game/persistence/ISaveRecord.h"
 #include "game/persistence/SaveTypeRegistry.h"
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -150,19 +152,26 @@ private:
     const JsonIn* Member(std::string_view name) const;
     std::string ChildPath(std::string_view name) const;
     [[noreturn]] void Fail(std::string_view name, std::string_view what) const;
+    // value, or SaveFormatError when it is not finite: JSON has no form for it.
+    double Finite(std::string_view name, double value) const;
     void ExpectTag(const JsonIn& object, std::string_view tag, std::string_view name) const;
 
     template <class N> N ReadNumber(const JsonIn& value, const std::string& name) const {
         if constexpr (std::is_integral_v<N>) {
-            if (value.IsInt64()) {
-                return static_cast<N>(value.GetInt64());
+            // 3.0 is accepted as 3; a fraction is not.
+            if (!value.IsNumber() ||
+                (value.IsDouble() && value.GetDouble() != std::trunc(value.GetDouble()))) {
+                Fail(name, "expected an integer");
             }
-            // 3.0 is accepted as 3; a fraction or a value out of range is not.
-            if (value.IsDouble() && value.GetDouble() >= -9.2e18 && value.GetDouble() <= 9.2e18 &&
-                value.GetDouble() == static_cast<double>(static_cast<std::int64_t>(value.GetDouble()))) {
-                return static_cast<N>(value.GetDouble());
+            if (!value.IsInt64() && !(value.IsDouble() && std::fabs(value.GetDouble()) <= 9.2e18)) {
+                Fail(name, "integer out of range");
             }
-            Fail(name, "expected an integer");
+            const std::int64_t wide =
+                value.IsInt64() ? value.GetInt64() : static_cast<std::int64_t>(value.GetDouble());
+            if (wide < std::numeric_limits<N>::min() || wide > std::numeric_limits<N>::max()) {
+                Fail(name, "integer out of range");
+            }
+            return static_cast<N>(wide);
         } else {
             if (value.IsNumber()) {
                 return static_cast<N>(value.GetDouble());
@@ -226,7 +235,11 @@ private:
                 object.get_ref<Json::object_t&>());
             members.reserve(map.size() + 1);
             for (const auto& [key, number] : map) {
-                members.emplace_back(key, Json(number));
+                if constexpr (std::is_floating_point_v<N>) {
+                    members.emplace_back(key, Json(Finite(std::string(name) + "." + key, number)));
+                } else {
+                    members.emplace_back(key, Json(number));
+                }
             }
             (*target_)[std::string(name)] = std::move(object);
             return;

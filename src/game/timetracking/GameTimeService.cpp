@@ -51,12 +51,16 @@ void GameTimeService::LoadGame() {
     const auto record = persistenceService->GetData<Data>(PersistenceKey, nullptr);
     const Engine::DateTime now = GetWorld().WallClock().UtcNow();
     if (record) {
-        const auto d =
-            static_cast<float>(DeviceTime::GetAndroidElapsedRealtime() - record->DeviceElapsedTime);
+        // A boot clock reading that is negative or later than now (a damaged save) cannot be from
+        // this boot: it is treated like one from before a restart.
+        const double boot = DeviceTime::GetAndroidElapsedRealtime();
+        const double saved = record->DeviceElapsedTime;
+        const auto d = saved >= 0 && saved <= boot ? static_cast<float>(boot - saved) : 0.0f;
         timeSinceLastSession = d;
         if (d > 0) {
-            // Same boot of the device as the save.
-            gameTime = record->GameTime.AddSeconds(d);
+            // Same boot of the device as the save. Clamped: a saved game time near the end of the
+            // calendar stays at its end instead of failing every start.
+            gameTime = record->GameTime.AddSecondsClamped(d);
             return;
         }
         // The device restarted since the save (or less than a second passed): trust the wall clock.
@@ -66,7 +70,7 @@ void GameTimeService::LoadGame() {
 }
 
 Engine::DateTime GameTimeService::GameTime() const {
-    return gameTime.AddSeconds(GetWorld().GetTime().RealtimeSinceStartup());
+    return gameTime.AddSecondsClamped(GetWorld().GetTime().RealtimeSinceStartup());
 }
 
 void GameTimeService::OnSavingGame() {

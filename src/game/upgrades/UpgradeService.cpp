@@ -2,6 +2,7 @@
 
 #include "game/upgrades/Upgrade.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace Larkspur::Upgrades {
@@ -38,9 +39,13 @@ std::shared_ptr<IUpgrade> UpgradeService::CreateUpgrade(const std::shared_ptr<IU
                                                         const std::string& upgradeName) {
     auto upgrade = std::make_shared<UpgradeWithCache>(upgradeData);
     if (const auto it = saveData->NameToLevel.find(upgradeName); it != saveData->NameToLevel.end()) {
-        upgrade->Level().SetValue(it->second);
+        upgrade->Level().SetValue(LevelInRange(*upgrade, it->second));
     }
     return upgrade;
+}
+
+int UpgradeService::LevelInRange(const IUpgrade& upgrade, int savedLevel) {
+    return std::clamp(savedLevel, 0, std::max(upgrade.MaxLevel(), 0));
 }
 
 void UpgradeService::LoadSavedData() {
@@ -55,7 +60,7 @@ void UpgradeService::OnGameLoaded() {
 void UpgradeService::ApplySavedDataToExistingUpgrades() {
     for (const std::string& name : upgradeNames) {
         if (const auto it = saveData->NameToLevel.find(name); it != saveData->NameToLevel.end()) {
-            nameToUpgrade[name]->Level().SetValue(it->second);
+            nameToUpgrade[name]->Level().SetValue(LevelInRange(*nameToUpgrade[name], it->second));
         }
     }
 }

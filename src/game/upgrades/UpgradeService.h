@@ -45,6 +45,10 @@ protected:
     void OnAwake() override;
 
 private:
+    // A saved level held within 0 .. the upgrade's maximum: a damaged or outdated save can hold
+    // any 32-bit number, and curves are walked level by level.
+    static int LevelInRange(const IUpgrade& upgrade, int savedLevel);
+
     void LoadSavedData();
     void OnGameLoaded();
     void ApplySavedDataToExistingUpgrades();

@@ -49,6 +49,9 @@ const BrokenCase brokenCases[] = {
     {"duplicate-id", "data/b.json", "", "id", "duplicate id 'UpgradeDef_same', also used by 'data/a.json'"},
     {"malformed-json", "data/curve.json", "", "",
      "malformed JSON at line 4, column 23: syntax error while parsing object"},
+    {"too-deep", "data/curve.json", "", "", "the JSON is nested deeper than 64 levels"},
+    {"number-overflow", "data/curve.json", "", "", "malformed JSON: number overflow parsing '1e400'"},
+    {"float-overflow", "data/products.json", "ProductInfo_1", "tint", "is out of range for a float"},
     // Templates and scenes.
     {"unknown-component", "templates/customer.json", "Customer", "components[0].type",
      "unknown component type 'Custmer'"},
@@ -59,6 +62,8 @@ const BrokenCase brokenCases[] = {
     {"dangling-object", "scenes/market.json", "Market/Desk:Desk", "cashierLocator",
      "no object at 'Market/Cashier' ('Market' has no child named 'Cashier')"},
     {"missing-component", "scenes/market.json", "Market/Desk:Desk", "queue",
+     "'Market/Queue' has no Queue component"},
+    {"other-component", "scenes/market.json", "Market/Desk:Desk", "queue",
      "'Market/Queue' has no Queue component"},
     {"ambiguous-path", "scenes/market.json", "Market/Desk:Desk", "activeWhenUnlocked[0]",
      "object path 'Market/Sign' is ambiguous: 'Market' has 2 children named 'Sign'"},

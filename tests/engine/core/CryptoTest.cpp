@@ -82,12 +82,11 @@ TEST(Base64Test, RejectsNonCanonicalInput) {
         "Zg",                         // length not a multiple of 4
         "Zm9",                        // length not a multiple of 4
         "Zm9vY",                      // length not a multiple of 4
-        "Zm9v\r\nYm",                 // embedded line break, length still a multiple of 4
-        "Zm9v YmE",                   // embedded space
-        " Zm9",                       // leading whitespace
-        "Zm9vZg=\n",                  // trailing newline in place of padding
-        "Zm9vYmFy\n\n\n\n",           // trailing newlines
-        "Zm9v\tYmE",                  // tab
+        "Zm9v\r\nYm",                 // a line break does not count towards the length
+        "Zm9v YmE",                   // nor does a space
+        " Zm9",                       // nor leading whitespace
+        "Zm9vZg=\n",                  // a newline is no padding
+        "Zm9v\tYmE",                  // nor is a tab
         "Zm=v",                       // padding in the middle of a group
         "Zg==Zm9v",                   // padding before the last group
         "Z===",                       // three padding characters
@@ -102,6 +101,16 @@ TEST(Base64Test, RejectsNonCanonicalInput) {
     for (std::string_view text : bad) {
         EXPECT_EQ(Base64Decode(text), std::nullopt) << "accepted '" << text << "'";
     }
+}
+
+TEST(Base64Test, SkipsLineBreaksAndBlanksAsAStandardReaderDoes) {
+    const std::vector<std::uint8_t> foobar = {'f', 'o', 'o', 'b', 'a', 'r'};
+    for (const std::string_view text : {"Zm9vYmFy\n", "Zm9vYmFy\n\n\n\n", "Zm9v\r\nYmFy\r\n", " Zm9v YmFy ",
+                                        "Zm\t9vYm\nFy", "\nZm9vYmFy"}) {
+        EXPECT_EQ(Base64Decode(text), foobar) << "refused '" << text << "'";
+    }
+    EXPECT_EQ(Base64Decode("Zm9vYg==\n"), (std::vector<std::uint8_t>{'f', 'o', 'o', 'b'}));
+    EXPECT_EQ(Base64Decode(" \n"), std::vector<std::uint8_t>{});
 }
 
 TEST(AesCbcTest, MatchesOpenSslCommandLine) {

@@ -163,6 +163,30 @@ TEST(DateTimeTest, AddsAndSubtractsSeconds) {
     EXPECT_DOUBLE_EQ(DateTime::FromTicks(DateTime::MaxTicks).SecondsSince(DateTime()), 315537897599.9999999);
 }
 
+TEST(DateTimeTest, ClampedAddingHoldsAtTheEndsOfTheRange) {
+    const DateTime last = DateTime::FromTicks(DateTime::MaxTicks);
+    const DateTime first = DateTime::FromTicks(DateTime::MinTicks);
+    const DateTime lateSecond = *DateTime::ParseIso8601("9999-12-31T23:59:59Z");
+    const DateTime start = *DateTime::ParseIso8601("2026-12-22T18:39:22Z");
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        DateTime from;
+        double seconds;
+        DateTime expected;
+    };
+    const Case cases[] = {
+        {lateSecond, 3600, last},      {lateSecond, 1e300, last},
+        {lateSecond, infinity, last},  {start, -1e300, first},
+        {start, -infinity, first},     {first, -1e-7, first},
+        {start, std::nan(""), start},  {start, 1.5, start.AddSeconds(1.5)},
+        {lateSecond, 0.9999999, last}, {first, 1e-7, DateTime::FromTicks(1)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.from.AddSecondsClamped(c.seconds), c.expected)
+            << c.from.ToIso8601() << " + " << c.seconds;
+    }
+}
+
 TEST(DateTimeTest, ComparesByInstant) {
     const DateTime early = DateTime::FromTicks(100);
     const DateTime late = DateTime::FromTicks(101);

@@ -3,7 +3,9 @@
 #include "game/persistence/PersistenceService.h"
 #include "game/support/GameWorld.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -45,6 +47,24 @@ TEST_F(PlayerResourcesTest, EarnMoneyAddsTheAmountRoundedDownAndAnnouncesIt) {
     }
 }
 
+TEST_F(PlayerResourcesTest, MoneySaturatesAtTheLargestFiniteAmountAndSurvivesASave) {
+    constexpr double Largest = std::numeric_limits<double>::max();
+    resources->EarnMoney(1.7e308);
+    resources->EarnMoney(1.7e308);
+    EXPECT_EQ(resources->Money().Value(), Largest);
+    resources->EarnMoney(std::numeric_limits<double>::infinity());
+    resources->EarnMoney(std::nan(""));
+    EXPECT_EQ(resources->Money().Value(), Largest);
+    EXPECT_EQ(earned.back(), 0) << "a NaN amount earns nothing";
+    for (const double amount : earned) {
+        EXPECT_TRUE(std::isfinite(amount));
+    }
+
+    game.PauseAndRestart();
+    game.BuildGame();
+    EXPECT_EQ(PlayerResources::GetInstance()->Money().Value(), Largest) << "the saturated balance was saved";
+}
+
 TEST_F(PlayerResourcesTest, ChargingThroughMoneyLowersTheBalanceWithoutAnnouncingEarnings) {
     resources->EarnMoney(500);
     std::vector<double> balances;
@@ -74,8 +94,25 @@ TEST_F(PlayerResourcesTest, FormatsMoneyWithTheDisplayFormat) {
     EXPECT_EQ(resources->TryGetFormattedMoney(), "{1.5M} coins");
 }
 
+TEST_F(PlayerResourcesTest, FormatItemsWithAlignmentAndFormatStringAreValid) {
+    struct Case {
+        const char* format;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"[{0,8}]", "[  12.35K]"},   {"[{0,-8}]", "[12.35K  ]"}, {"{0:N2}", "12.35K"},
+        {"[{0,3}]", "[12.35K]"},     {"{0,7:C}!", " 12.35K!"},   {"{ 0 , -7 }|", "12.35K |"},
+        {"{00}{0}", "12.35K12.35K"},
+    };
+    for (const Case& c : cases) {
+        resources->displayFormat = c.format;
+        EXPECT_EQ(resources->FormatMoney(12345), c.text) << c.format;
+    }
+}
+
 TEST_F(PlayerResourcesTest, BrokenDisplayFormatFailsFormattingAndThePreviewSaysSo) {
-    for (const char* broken : {"{1}", "{0", "$}{0}", "{money}"}) {
+    for (const char* broken : {"{1}", "{0", "$}{0}", "{money}", "{}", "{0,}", "{0,-}", "{0,x}", "{0;8}",
+                               "{0,8 9}", "{0:{}", "{-1}"}) {
         SCOPED_TRACE(broken);
         resources->displayFormat = broken;
         EXPECT_THROW(resources->FormatMoney(12345), std::invalid_argument);

@@ -176,6 +176,9 @@ TEST(JsonDataSerializerTest, RejectsWhatIsNotAValidSave) {
                 "PlayerResources+SaveData, Larkspur\"}}}",
          "is not a"},
         {"too deep", std::string(65, '[') + std::string(65, ']'), "deeper than 64"},
+        {"not UTF-8",
+         root + ",\"A\xff\":{\"$type\":\"Larkspur.Economy.PlayerResources+SaveData, Larkspur\"}}",
+         "Invalid encoding"},
         {"too large", std::string(JsonDataSerializer::MaxBytes + 1, ' '), "more than the limit"},
     };
     for (const Case& c : cases) {
@@ -296,6 +299,28 @@ TEST_F(SaveStoreTest, UnreadableSavesStartFromDefaultsAndAreKept) {
         EXPECT_EQ(loaded, 1) << "Loaded is raised after a failed load too";
         EXPECT_EQ(Resources().Money().Value(), 0);
         EXPECT_TRUE(KeptAside()) << "the unreadable file is kept for the player";
+    }
+}
+
+TEST_F(SaveStoreTest, ASaveWithATrailingNewlineOrBrokenIntoLinesStillLoads) {
+    game.BuildGame();
+    Resources().EarnMoney(1250);
+    game.PauseAndRestart();
+    const std::string good = ReadSave();
+    const auto broken = [&](std::size_t width, const std::string& newline) {
+        std::string text;
+        for (std::size_t i = 0; i < good.size(); i += width) {
+            text += good.substr(i, width) + newline;
+        }
+        return text;
+    };
+    for (const std::string& text : {good + "\n", good + "\r\n", broken(76, "\n"), broken(64, "\r\n")}) {
+        WriteSave(text);
+        game.Restart();
+        game.BuildGame();
+        EXPECT_FALSE(game.Log().Contains(Engine::LogLevel::Error, "Could not load save data"));
+        EXPECT_EQ(Resources().Money().Value(), 1250);
+        EXPECT_FALSE(KeptAside());
     }
 }
 

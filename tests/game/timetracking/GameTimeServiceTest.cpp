@@ -3,9 +3,11 @@
 #include "engine/core/DateTime.h"
 #include "game/persistence/PersistenceService.h"
 #include "game/support/GameWorld.h"
+#include "game/support/SaveFiles.h"
 #include "game/timetracking/DeviceTime.h"
 #include "support/FakeBootClock.h"
 
+#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
@@ -115,6 +117,41 @@ TEST(GameTimeServiceTest, AbsenceFollowsTheBootClockWithinOneBootAndTheWallClock
         EXPECT_EQ(Clock().TimeSinceLastSession(), c.timeSinceLastSession);
         EXPECT_EQ(Clock().GameTime(), At(c.gameTime)) << Clock().GameTime().ToIso8601();
         EXPECT_TRUE(Logged(game.Log(), Engine::LogLevel::Info, SinceLastSessionLine(c.logged)));
+    }
+}
+
+// Saves whose clock fields no run could have written: every start still starts, absences stay finite,
+// and what the next save writes reads back.
+TEST(GameTimeServiceTest, DamagedClockFieldsNeitherStopTheStartNorTheNextSave) {
+    struct Case {
+        const char* gameTime;
+        double deviceElapsedTime;
+        const char* expectedGameTime;
+    };
+    // The boot clock reads 5000 s at start; the wall clock 2026-06-01T10:00:00Z.
+    const std::vector<Case> cases = {
+        {"9999-12-31T23:59:59Z", 4000, "9999-12-31T23:59:59.9999999Z"},
+        {"2026-06-01T09:00:00Z", -1e300, "2026-06-01T10:00:00Z"},
+        {"2026-06-01T09:00:00Z", 1e300, "2026-06-01T10:00:00Z"},
+        {"2026-06-01T09:00:00Z", -1, "2026-06-01T10:00:00Z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.gameTime) + " " + std::to_string(c.deviceElapsedTime));
+        GameWorld game;
+        game.BootClock().milliseconds = 5'000'000;
+        game.WallClock().now = At("2026-06-01T10:00:00Z");
+        auto record = std::make_shared<GameTimeService::Data>();
+        record->GameTime = At(c.gameTime);
+        record->DeviceElapsedTime = c.deviceElapsedTime;
+        Testing::WriteSaveFile(game, Testing::SaveWith(GameTimeService::PersistenceKey, record));
+
+        ASSERT_NO_THROW(game.BuildGame());
+        EXPECT_TRUE(std::isfinite(Clock().TimeSinceLastSession()));
+        EXPECT_EQ(Clock().GameTime(), At(c.expectedGameTime)) << Clock().GameTime().ToIso8601();
+        ASSERT_NO_THROW(game.Step(1.0f, 2));
+        game.PauseAndRestart();
+        ASSERT_NO_THROW(game.BuildGame());
+        EXPECT_FALSE(game.Log().Contains(Engine::LogLevel::Error, "Could not"));
     }
 }
 

@@ -140,6 +140,23 @@ TEST_F(UpgradeServiceTest, MaxLevelAndAffordabilityAtTheirBoundaries) {
     }
 }
 
+TEST_F(UpgradeServiceTest, SavedLevelsOutsideTheUpgradesRangeAreHeldWithinIt) {
+    WriteLevels(game, {{"UpgradeData_U-Global", 2147483647}, {"UpgradeData_V-Global", -5}});
+    Build();
+    const auto high = service->GetUpgrade(Data("UpgradeData_U", 30));
+    const auto low = service->GetUpgrade(Data("UpgradeData_V", 30));
+    EXPECT_EQ(high->Level().Value(), 30);
+    EXPECT_TRUE(UpgradeExtensions::IsMaxLevel(*high));
+    EXPECT_EQ(high->NextLevelCost(), 310);
+    EXPECT_EQ(low->Level().Value(), 0);
+    EXPECT_EQ(low->Value(), 50);
+
+    // Loading the same save again while the upgrades exist holds them within range too.
+    PersistenceService::GetInstance()->LoadGame();
+    EXPECT_EQ(high->Level().Value(), 30);
+    EXPECT_EQ(low->Level().Value(), 0);
+}
+
 TEST_F(UpgradeServiceTest, LoadingASaveUpdatesExistingUpgradesInPlace) {
     Build();
     const auto global = service->GetUpgrade(Data("UpgradeData_U"));

@@ -129,7 +129,8 @@ void ProductService::UnlockProduct(IProduct& product) {
 
 void ProductService::ReduceUnlockCooldownByAd() {
     if (lastUnlockTime) {
-        lastUnlockTime = lastUnlockTime->AddSeconds(-static_cast<double>(UnlockCooldownReductionPerAd()));
+        lastUnlockTime =
+            lastUnlockTime->AddSecondsClamped(-static_cast<double>(UnlockCooldownReductionPerAd()));
     }
 }
 

@@ -1,6 +1,8 @@
 // A curve of numbers indexed by level 0, 1, 2, ...: an upgrade's value or cost per level.
 #pragma once
 
+#include <limits>
+
 namespace Larkspur::Upgrades::Values {
 
 class IUpgradedValueData {
@@ -12,9 +14,11 @@ public:
 
 class UpgradedValueExtensions {
 public:
-    // Entry currentLevel of the curve.
+    // Entry currentLevel of the curve; 0 for the last int, which has no next level to end at.
     static double GetNextLevelValue(const IUpgradedValueData& data, int currentLevel) {
-        return data.CalculateValueSum(currentLevel, currentLevel + 1);
+        return currentLevel < std::numeric_limits<int>::max()
+                   ? data.CalculateValueSum(currentLevel, currentLevel + 1)
+                   : 0;
     }
 };
 

@@ -238,6 +238,11 @@ struct NoDeskCase {
     bool deskTaken;
 };
 
+// Test listings name the case, not its bytes.
+void PrintTo(const NoDeskCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class CustomerResignation : public ::testing::TestWithParam<NoDeskCase> {};
 
 TEST_P(CustomerResignation, WaitsForADeskForThreeSecondsThenResignsAndLeavesThroughTheResignationExit) {

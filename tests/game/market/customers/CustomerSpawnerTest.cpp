@@ -116,6 +116,11 @@ struct CountCase {
     std::size_t expectedCustomers;
 };
 
+// Test listings name the case, not its bytes.
+void PrintTo(const CountCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class CustomerSpawnerCount : public CustomerSpawnerTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(CustomerSpawnerCount, KeepsAsManyCustomersAsTheCustomerCountValueAllows) {
@@ -201,6 +206,11 @@ struct DelayCase {
     float minDelay;
     float maxDelay;
 };
+
+// Test listings name the case, not its bytes.
+void PrintTo(const DelayCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class CustomerSpawnerDelay : public CustomerSpawnerTest, public ::testing::WithParamInterface<DelayCase> {};
 

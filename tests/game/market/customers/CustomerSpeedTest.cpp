@@ -46,6 +46,11 @@ struct SpeedCase {
     float expectedMultiplier;
 };
 
+// Test listings name the case, not its bytes.
+void PrintTo(const SpeedCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class CustomerSpeed : public ::testing::TestWithParam<SpeedCase> {};
 
 TEST_P(CustomerSpeed, IsTheUpgradeTimesTheBaseTimesTheBoosterPlusTheNamedBonuses) {
@@ -150,6 +155,11 @@ struct TapCase {
     bool secondAccepted;
 };
 
+// Test listings name the case, not its bytes.
+void PrintTo(const TapCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class CustomerClickCooldown : public CustomerClickBonus, public ::testing::WithParamInterface<TapCase> {};
 
 TEST_P(CustomerClickCooldown, ATapWithinTheCooldownIsIgnoredOneAfterItRestartsTheBoosts) {
@@ -193,6 +203,11 @@ struct InteractionTapCase {
     int minFrames;
     int maxFrames;
 };
+
+// Test listings name the case, not its bytes.
+void PrintTo(const InteractionTapCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class CustomerClickWhileInteracting : public CustomerClickBonus,
                                       public ::testing::WithParamInterface<InteractionTapCase> {};

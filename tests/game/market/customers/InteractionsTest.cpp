@@ -150,6 +150,11 @@ struct TimingCase {
     int maxFrames;
 };
 
+// Test listings name the case, not its bytes.
+void PrintTo(const TimingCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class DefaultInteractionTiming : public InteractionsTest, public ::testing::WithParamInterface<TimingCase> {};
 
 TEST_P(DefaultInteractionTiming, LastsTheInteractionTimeDividedByTheSpeedScale) {

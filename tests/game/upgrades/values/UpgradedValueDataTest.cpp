@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -145,6 +146,13 @@ TEST(UpgradedValueDataTest, SumCoversStartingLevelUpToButNotIncludingTargetLevel
     }
     EXPECT_EQ(Const(7)->CalculateValueSum(0, 0), 0);
     EXPECT_EQ(Multiplied(1000, 1.5, ValueRounding::Floor, 100)->CalculateValueSum(0, 3), 1000 + 1500 + 2200);
+}
+
+TEST(UpgradedValueDataTest, NextLevelValueAtTheLastIntHasNoNextLevel) {
+    const auto curve = Additive(10, 5, ValueRounding::None, 1, {});
+    EXPECT_EQ(UpgradedValueExtensions::GetNextLevelValue(*curve, std::numeric_limits<int>::max()), 0);
+    EXPECT_EQ(UpgradedValueExtensions::GetNextLevelValue(*curve, std::numeric_limits<int>::min()), 0);
+    EXPECT_EQ(UpgradedValueExtensions::GetNextLevelValue(*curve, 2), 20);
 }
 
 TEST(UpgradedValueDataTest, RoundValueRoundsToMultiplesOfTheStep) {

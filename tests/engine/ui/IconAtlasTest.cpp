@@ -1,0 +1,57 @@
+#include "engine/ui/IconAtlas.h"
+
+#include "engine/content/JsonText.h"
+#include "engine/ui/UiSystem.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+TEST(IconAtlasTest, EveryProductOfTheShippedMarketHasAnIconInTheBakedAtlas) {
+    Engine::World world;
+    auto& ui = world.GetSystem<Engine::UI::UiSystem>();
+    std::string error;
+    const std::filesystem::path content = LARKSPUR_CONTENT_DIR;
+    ASSERT_TRUE(Engine::UI::LoadIconAtlas(content / "ui/icons.json", ui, error)) << error;
+    ASSERT_NE(ui.FindSprite("star"), nullptr);
+    EXPECT_EQ(ui.FindSprite("star")->texture->Width(), 800);
+
+    int products = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(content / "data/products")) {
+        std::ifstream file(entry.path());
+        std::stringstream text;
+        text << file.rdbuf();
+        Engine::Content::Json json;
+        ASSERT_TRUE(Engine::Content::ParseJsonText(text.str(), json, error)) << error;
+        for (const auto& asset : json.value("assets", Engine::Content::Json::array())) {
+            if (asset.value("type", "") == "ProductData") {
+                ++products;
+                const std::string icon = asset.value("icon", "");
+                EXPECT_NE(ui.FindSprite(icon), nullptr)
+                    << entry.path() << ": " << asset.value("nameTerm", "");
+            }
+        }
+    }
+    EXPECT_EQ(products, 24);
+}
+
+TEST(IconAtlasTest, ABrokenIndexIsReportedAndRegistersNothing) {
+    Engine::World world;
+    auto& ui = world.GetSystem<Engine::UI::UiSystem>();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "larkspur-icon-atlas-test";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "icons.json") << R"({"image": "missing.png", "icons": []})";
+    std::string error;
+    EXPECT_FALSE(Engine::UI::LoadIconAtlas(folder / "icons.json", ui, error));
+    EXPECT_NE(error.find("missing.png"), std::string::npos);
+    std::ofstream(folder / "icons.json") << "not json";
+    EXPECT_FALSE(Engine::UI::LoadIconAtlas(folder / "icons.json", ui, error));
+    EXPECT_NE(error.find("not an icon index"), std::string::npos);
+    EXPECT_FALSE(Engine::UI::LoadIconAtlas(folder / "absent.json", ui, error));
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
