@@ -86,10 +86,7 @@ void CheckKeyAndIv(std::span<const std::uint8_t> key, std::span<const std::uint8
     }
 }
 
-// Runs one AES-256-CBC pass; encrypt selects the direction. Decryption
-// failures in the final block are reported by the caller-friendly reason.
-std::vector<std::uint8_t> RunCipher(bool encrypt, std::span<const std::uint8_t> key,
-                                    std::span<const std::uint8_t> iv, std::span<const std::uint8_t> input) {
+CipherContext StartCipher(bool encrypt, std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv) {
     CipherContext context(EVP_CIPHER_CTX_new());
     if (!context) {
         ThrowOpenSsl("cannot allocate cipher context");
@@ -98,6 +95,14 @@ std::vector<std::uint8_t> RunCipher(bool encrypt, std::span<const std::uint8_t> 
                           encrypt ? 1 : 0) != 1) {
         ThrowOpenSsl("cannot initialise AES-256-CBC");
     }
+    return context;
+}
+
+// Runs one AES-256-CBC pass; encrypt selects the direction. Decryption
+// failures in the final block are reported by the caller-friendly reason.
+std::vector<std::uint8_t> RunCipher(bool encrypt, std::span<const std::uint8_t> key,
+                                    std::span<const std::uint8_t> iv, std::span<const std::uint8_t> input) {
+    CipherContext context = StartCipher(encrypt, key, iv);
     std::vector<std::uint8_t> output(input.size() + AesBlockSize);
     std::size_t written = 0;
     for (std::size_t offset = 0; offset < input.size(); offset += CipherChunk) {
@@ -196,6 +201,78 @@ std::vector<std::uint8_t> AesCbcDecrypt(std::span<const std::uint8_t> key, std::
         throw CryptoError("AES decryption failed: cipher text length is not a multiple of the block size");
     }
     return RunCipher(false, key, iv, cipher);
+}
+
+void AesCbcEncryptToBase64(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                           std::span<const std::uint8_t> plain, std::string& out) {
+    CheckKeyAndIv(key, iv);
+    CipherContext context = StartCipher(true, key, iv);
+    // A piece is a whole number of Base64 groups and of cipher blocks, so pieces encode alone; the
+    // buffer also holds what the cipher gives beyond the piece (a block it held back) and the
+    // bytes short of a group carried to the next piece.
+    constexpr std::size_t Piece = EncodeChunk;
+    static_assert(Piece % 3 == 0 && Piece % AesBlockSize == 0);
+    std::vector<unsigned char> buffer(Piece + 2 * AesBlockSize + 3);
+    const std::size_t cipherSize = (plain.size() / AesBlockSize + 1) * AesBlockSize;
+    // One byte more for the terminator EVP_EncodeBlock writes after each piece.
+    out.resize((cipherSize + 2) / 3 * 4 + 1);
+    std::size_t pending = 0;
+    std::size_t written = 0;
+    const auto encode = [&](std::size_t count) {
+        written += static_cast<std::size_t>(EVP_EncodeBlock(
+            reinterpret_cast<unsigned char*>(out.data()) + written, buffer.data(), static_cast<int>(count)));
+        std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(count),
+                  buffer.begin() + static_cast<std::ptrdiff_t>(pending), buffer.begin());
+        pending -= count;
+    };
+    for (std::size_t offset = 0; offset < plain.size(); offset += Piece) {
+        const int length = static_cast<int>(std::min(Piece, plain.size() - offset));
+        int produced = 0;
+        if (EVP_CipherUpdate(context.get(), buffer.data() + pending, &produced, plain.data() + offset,
+                             length) != 1) {
+            ThrowOpenSsl("AES encryption failed");
+        }
+        pending += static_cast<std::size_t>(produced);
+        encode(pending / 3 * 3);
+    }
+    int produced = 0;
+    if (EVP_CipherFinal_ex(context.get(), buffer.data() + pending, &produced) != 1) {
+        ThrowOpenSsl("AES encryption failed");
+    }
+    pending += static_cast<std::size_t>(produced);
+    encode(pending);
+    out.resize(written);
+}
+
+void AesCbcDecryptToText(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                         std::span<const std::uint8_t> cipher, std::string& out) {
+    CheckKeyAndIv(key, iv);
+    if (cipher.empty()) {
+        throw CryptoError("AES decryption failed: cipher text is empty");
+    }
+    if (cipher.size() % AesBlockSize != 0) {
+        throw CryptoError("AES decryption failed: cipher text length is not a multiple of the block size");
+    }
+    CipherContext context = StartCipher(false, key, iv);
+    out.resize(cipher.size() + AesBlockSize);
+    auto* output = reinterpret_cast<unsigned char*>(out.data());
+    std::size_t written = 0;
+    for (std::size_t offset = 0; offset < cipher.size(); offset += CipherChunk) {
+        const int length = static_cast<int>(std::min(CipherChunk, cipher.size() - offset));
+        int produced = 0;
+        if (EVP_CipherUpdate(context.get(), output + written, &produced, cipher.data() + offset, length) !=
+            1) {
+            ThrowOpenSsl("AES decryption failed");
+        }
+        written += static_cast<std::size_t>(produced);
+    }
+    int produced = 0;
+    if (EVP_CipherFinal_ex(context.get(), output + written, &produced) != 1) {
+        ERR_clear_error();
+        throw CryptoError("AES decryption failed: bad padding or wrong key");
+    }
+    written += static_cast<std::size_t>(produced);
+    out.resize(written);
 }
 
 } // namespace Engine::Crypto
