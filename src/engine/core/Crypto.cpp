@@ -142,12 +142,14 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
-    constexpr std::string_view Whitespace = " \t\r\n";
+    // A test per character: a search of the blanks for each one (find_first_of) took longer than
+    // the decoding itself.
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     std::string compact;
-    if (text.find_first_of(Whitespace) != std::string_view::npos) {
+    if (std::any_of(text.begin(), text.end(), isBlank)) {
         compact.reserve(text.size());
         for (const char c : text) {
-            if (Whitespace.find(c) == std::string_view::npos) {
+            if (!isBlank(c)) {
                 compact.push_back(c);
             }
         }
@@ -157,20 +159,20 @@ std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
     if (padding < 0) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() / 4 * 3);
-    std::vector<unsigned char> buffer(DecodeChunk / 4 * 3);
+    // Decoded in place, a whole number of groups at a time.
+    std::vector<std::uint8_t> bytes(text.size() / 4 * 3);
+    std::size_t written = 0;
     for (std::size_t offset = 0; offset < text.size(); offset += DecodeChunk) {
         const int length = static_cast<int>(std::min(DecodeChunk, text.size() - offset));
         const int produced = EVP_DecodeBlock(
-            buffer.data(), reinterpret_cast<const unsigned char*>(text.data() + offset), length);
+            bytes.data() + written, reinterpret_cast<const unsigned char*>(text.data() + offset), length);
         if (produced < 0) {
             return std::nullopt;
         }
-        bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + produced);
+        written += static_cast<std::size_t>(produced);
     }
     // EVP_DecodeBlock turns padding into zero bytes; drop them.
-    bytes.resize(bytes.size() - static_cast<std::size_t>(padding));
+    bytes.resize(written - static_cast<std::size_t>(padding));
     return bytes;
 }
 
