@@ -1,6 +1,7 @@
 #include "engine/core/Crypto.h"
 
 #include <algorithm>
+#include <array>
 #include <fmt/format.h>
 #include <memory>
 #include <openssl/err.h>
@@ -34,8 +35,32 @@ struct CipherContextDeleter {
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
 
+// What each byte is to a Base64 reader, looked up rather than compared: a save is read a character
+// at a time several times over.
+enum : unsigned char { Other = 0, Letter = 1, Blank = 2 };
+constexpr std::array<unsigned char, 256> CharacterClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+            c == '/') {
+            classes[static_cast<std::size_t>(c)] = Letter;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            classes[static_cast<std::size_t>(c)] = Blank;
+        }
+    }
+    return classes;
+}();
+
+unsigned char ClassOf(char c) {
+    return CharacterClasses[static_cast<unsigned char>(c)];
+}
+
 bool IsBase64Letter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+    return ClassOf(c) == Letter;
+}
+
+bool IsBlank(char c) {
+    return ClassOf(c) == Blank;
 }
 
 int Base64Value(char c) {
@@ -142,14 +167,13 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
-    // A test per character: a search of the blanks for each one (find_first_of) took longer than
+    // A lookup per character: a search of the blanks for each one (find_first_of) took longer than
     // the decoding itself.
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     std::string compact;
-    if (std::any_of(text.begin(), text.end(), isBlank)) {
+    if (std::any_of(text.begin(), text.end(), IsBlank)) {
         compact.reserve(text.size());
         for (const char c : text) {
-            if (!isBlank(c)) {
+            if (!IsBlank(c)) {
                 compact.push_back(c);
             }
         }
