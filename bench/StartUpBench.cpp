@@ -1,7 +1,8 @@
 // Start-up of the shipped game as the headless front end does it, to the first frame of play: the
 // content loaded and checked, a World on a data folder, StartGame, one frame. With a kept
 // navigation mesh (the data folder of an earlier start) and with the mesh built (its cache file
-// removed before each start, as every start was before meshes were kept).
+// removed before each start, as every start was before meshes were kept). Closing the game is
+// not timed.
 #include "engine/World.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "game/GameContent.h"
@@ -13,31 +14,36 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Starts the game once on folder; false when it did not start.
-bool StartOnce(const fs::path& folder) {
+// One start of the game on folder, to its first frame; ok is false when it did not start.
+struct Session {
     Engine::Testing::FakeBootClock boot;
     Engine::Testing::FakeWallClock wall;
-    Larkspur::Platform::Posix::FilePreferenceStore preferences(folder / "preferences.json");
-    Larkspur::Platform::Posix::FolderFileStorage storage(folder);
+    Larkspur::Platform::Posix::FilePreferenceStore preferences;
+    Larkspur::Platform::Posix::FolderFileStorage storage;
     Larkspur::GameContent content;
-    content.Load(Larkspur::GameContent::ResolveFolder({}));
-    Engine::Platform platform{&boot, &wall, &preferences, &storage};
-    Engine::World world(platform);
-    world.GetLog().SetEcho(false);
-    world.GetLog().SetCapture(false);
-    if (!Larkspur::StartGame(world, content).Started() ||
-        !world.GetSystem<Engine::NavigationSystem>().HasNavMesh()) {
-        return false;
+    std::unique_ptr<Engine::World> world;
+    bool ok = false;
+
+    explicit Session(const fs::path& folder) : preferences(folder / "preferences.json"), storage(folder) {
+        content.Load(Larkspur::GameContent::ResolveFolder({}));
+        world = std::make_unique<Engine::World>(Engine::Platform{&boot, &wall, &preferences, &storage});
+        world->GetLog().SetEcho(false);
+        world->GetLog().SetCapture(false);
+        ok = Larkspur::StartGame(*world, content).Started() &&
+             world->GetSystem<Engine::NavigationSystem>().HasNavMesh();
+        if (ok) {
+            world->Step(1.0f / 60);
+        }
     }
-    world.Step(1.0f / 60);
-    return true;
-}
+    ~Session() { world.reset(); }
+};
 
 void BM_StartUp(benchmark::State& state) {
     const bool kept = state.range(0) != 0;
@@ -45,7 +51,7 @@ void BM_StartUp(benchmark::State& state) {
         fs::temp_directory_path() / ("larkspur-startup-bench-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
-    if (!StartOnce(folder)) {
+    if (!Session(folder).ok) {
         state.SkipWithError("the shipped game did not start");
         return;
     }
@@ -55,7 +61,13 @@ void BM_StartUp(benchmark::State& state) {
             fs::remove_all(folder / "cache");
             state.ResumeTiming();
         }
-        if (!StartOnce(folder)) {
+        auto session = std::make_unique<Session>(folder);
+        // Closing the game (it saves) is not part of its start.
+        state.PauseTiming();
+        const bool ok = session->ok;
+        session.reset();
+        state.ResumeTiming();
+        if (!ok) {
             state.SkipWithError("the shipped game did not start");
             break;
         }
