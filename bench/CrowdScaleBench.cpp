@@ -1,18 +1,24 @@
 // The market at crowds of 50 to 1,000 customers: the shipped market repeated to 48 sections, with
-// customer counts that go up to a thousand (content laid over it from bench/crowd-market/), every section and
-// desk unlocked, filled, then stepped at 60 frames per simulated second. Reports the frame cost per customer,
-// which should stay flat as the crowd grows, the simulated seconds per wall second, and how many
-// customers came and left while measuring.
+// customer counts that go up to a thousand (content laid over it from bench/crowd-market/). A crowd
+// shops in as many sections as it fills at about five customers each, their desks unlocked; the
+// customer counts are corrected until the crowd is the size asked for, then the market is stepped
+// at 60 frames per simulated second. Reports the frame cost per customer, which should stay flat as
+// the crowd grows, the simulated seconds per wall second, and how many customers came and left while
+// measuring. BM_CrowdHour runs an hour of the largest crowd once and reports its memory.
 #include "ShippedGame.h"
 #include "engine/World.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "game/debugutils/UnlockSectionsDebugAction.h"
+#include "game/market/MarketSection.h"
 #include "game/market/MarketSectionService.h"
 #include "game/market/cashdesks/CashDesk.h"
 #include "game/market/customers/Customer.h"
 #include "game/market/customers/CustomerSpawner.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <unistd.h>
 
@@ -47,30 +53,53 @@ struct CrowdMarket {
         if (auto* unlock = world->FindObjectOfType<Larkspur::DebugUtils::UnlockSectionsDebugAction>()) {
             unlock->UnlockSections();
         }
-        const auto& sections = Larkspur::Market::MarketSectionService::GetInstance()->Entities();
-        // Customers of a section shopping at once: 2 at level 0, one more a level. Those on their
-        // way out come on top (about two fifths of the crowd), so the counts are set below the total.
-        const int shopping =
-            std::max(2 * static_cast<int>(sections.size()), static_cast<int>(0.6 * customers));
-        int index = 0;
+        // Small crowds shop in fewer sections, about five customers a section (a section holds at
+        // least 2 shoppers); the others are switched off, so the cost per customer is the crowd's.
+        const std::vector<Larkspur::Market::IMarketSection*> all =
+            Larkspur::Market::MarketSectionService::GetInstance()->Entities();
+        const int used = std::clamp(customers / 5, 1, static_cast<int>(all.size()));
+        for (std::size_t i = static_cast<std::size_t>(used); i < all.size(); ++i) {
+            if (auto* section = dynamic_cast<Larkspur::Market::MarketSection*>(all[i])) {
+                section->GetSceneObject().SetActive(false);
+            }
+        }
+        const std::vector<Larkspur::Market::IMarketSection*> sections(all.begin(), all.begin() + used);
         for (auto* section : sections) {
-            const int share = shopping / static_cast<int>(sections.size()) +
-                              (index++ < shopping % static_cast<int>(sections.size()) ? 1 : 0);
-            auto& count = section->Upgrades().CustomerCountUpgrade();
-            count.Level().SetValue(std::min(count.MaxLevel(), std::max(0, share - 2)));
             for (auto* desk : section->CashDesks()) {
                 desk->Unlock();
             }
         }
-        for (auto* spawner : world->FindObjectsOfType<Larkspur::Market::Customers::CustomerSpawner>(true)) {
+        for (auto* spawner : world->FindObjectsOfType<Larkspur::Market::Customers::CustomerSpawner>()) {
             // Filled in a simulated minute or two whatever the count.
             spawner->minCustomerSpawnDelay = 0.05f;
             spawner->maxCustomerSpawnDelay = 0.2f;
             watches.push_back(spawner->CustomerSpawned.Subscribe(
                 [this](Larkspur::Market::Customers::Customer&) { ++spawned; }));
         }
-        for (int i = 0; i < 120 * 60; ++i) {
-            world->Step(FrameTime);
+        // Customers of a section shopping at once: 2 at level 0, one more a level. Those on their way
+        // out come on top, so the counts start below the total and are corrected from the crowd
+        // measured after filling (averaged over the last half minute of each round), three times.
+        double shopping = customers / 1.17;
+        for (int round = 0; round < 4; ++round) {
+            const int total = std::max(2 * used, static_cast<int>(std::lround(shopping)));
+            for (int i = 0; i < used; ++i) {
+                const int share = total / used + (i < total % used ? 1 : 0);
+                auto& count = sections[static_cast<std::size_t>(i)]->Upgrades().CustomerCountUpgrade();
+                count.Level().SetValue(std::min(count.MaxLevel(), std::max(0, share - 2)));
+            }
+            const int seconds = round == 0 ? 120 : 60;
+            double measured = 0;
+            for (int second = 0; second < seconds; ++second) {
+                for (int i = 0; i < 60; ++i) {
+                    world->Step(FrameTime);
+                }
+                if (second >= seconds - 30) {
+                    measured += static_cast<double>(Customers()) / 30;
+                }
+            }
+            if (round < 3 && measured > 0) {
+                shopping *= customers / measured;
+            }
         }
     }
     ~CrowdMarket() {
@@ -119,5 +148,61 @@ BENCHMARK(BM_CrowdFrame)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(2.0);
+
+long ResidentKilobytes() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// One simulated hour of the 1,000-customer market, run once: every customer that was there at the
+// start has left by the end, those that came and left are counted, and the resident memory at the
+// start and at the end shows whether the market holds on to anything.
+void BM_CrowdHour(benchmark::State& state) {
+    CrowdMarket market(static_cast<int>(state.range(0)));
+    if (!market.problem.empty()) {
+        state.SkipWithError(market.problem.c_str());
+        return;
+    }
+    std::vector<Engine::Ref<Larkspur::Market::Customers::Customer>> first;
+    for (auto* customer : market.world->FindObjectsOfType<Larkspur::Market::Customers::Customer>()) {
+        first.emplace_back(customer);
+    }
+    const std::size_t before = first.size();
+    const std::uint64_t spawnedBefore = market.spawned;
+    const long rssStart = ResidentKilobytes();
+    long rssHalf = 0;
+    constexpr int Frames = 3600 * 60;
+    for (auto _ : state) {
+        for (int i = 0; i < Frames; ++i) {
+            market.world->Step(FrameTime);
+            if (i == Frames / 2) {
+                rssHalf = ResidentKilobytes();
+            }
+        }
+    }
+    const std::size_t after = market.Customers();
+    const double came = static_cast<double>(market.spawned - spawnedBefore);
+    std::size_t stillThere = 0;
+    for (const auto& customer : first) {
+        stillThere += customer.Get() != nullptr ? 1 : 0;
+    }
+    state.counters["customers_start"] = static_cast<double>(before);
+    state.counters["customers_end"] = static_cast<double>(after);
+    state.counters["came"] = came;
+    state.counters["left"] = came + static_cast<double>(before) - static_cast<double>(after);
+    state.counters["first_still_there"] = static_cast<double>(stillThere);
+    state.counters["rss_start_kb"] = static_cast<double>(rssStart);
+    state.counters["rss_half_kb"] = static_cast<double>(rssHalf);
+    state.counters["rss_end_kb"] = static_cast<double>(ResidentKilobytes());
+    state.counters["sim_s_per_wall_s"] = benchmark::Counter(3600.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CrowdHour)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <fmt/format.h>
 #include <ostream>
+#include <vector>
 
 namespace Larkspur::App {
 namespace {
@@ -67,9 +68,17 @@ void Autoplayer::LevelUp() {
 }
 
 void Autoplayer::Unlock() {
+    if (!Market::MarketSectionService::Exists()) {
+        return;
+    }
     const int level = Economy::PlayerLevel::GetInstance()->Level().Value();
-    for (Market::MarketSection* section : world_.FindObjectsOfType<Market::MarketSection>(true)) {
-        if (!section->IsReady()) {
+    // The enabled sections from their service: walking the whole scene each second cost a tenth of
+    // a long autoplay. A copy, as unlocking may enable or disable objects.
+    const std::vector<Market::IMarketSection*> sections =
+        Market::MarketSectionService::GetInstance()->Entities();
+    for (Market::IMarketSection* entry : sections) {
+        auto* section = dynamic_cast<Market::MarketSection*>(entry);
+        if (!section || !section->IsReady()) {
             continue;
         }
         if (!section->Unlocked().Value() && level >= section->GetUnlockSettings().RequiredLevel()) {

@@ -32,7 +32,8 @@ GameStartResult StartGame(Engine::World& world, const GameContent& content) {
         Engine::LogError("The interface's fonts or icons could not be loaded: " + why);
     }
     auto& navigation = world.GetSystem<Engine::NavigationSystem>();
-    if (!navigation.CollectSceneSource().floors.empty() && !navigation.BuildFromScene()) {
+    if (!navigation.CollectSceneSource().floors.empty() &&
+        !navigation.LoadOrBuildFromScene(world.Storage())) {
         result.failure = GameStartResult::Failure::NavigationMesh;
         return result;
     }

@@ -3,6 +3,7 @@
 #include "engine/core/crypto/CryptoBackend.h"
 
 #include <algorithm>
+#include <array>
 #include <fmt/format.h>
 
 namespace Engine::Crypto {
@@ -14,8 +15,32 @@ namespace Backend = PortableBackend;
 namespace Backend = OpenSslBackend;
 #endif
 
+// What each byte is to a Base64 reader, looked up rather than compared: a save is read a character
+// at a time several times over.
+enum : unsigned char { Other = 0, Letter = 1, Blank = 2 };
+constexpr std::array<unsigned char, 256> CharacterClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+            c == '/') {
+            classes[static_cast<std::size_t>(c)] = Letter;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            classes[static_cast<std::size_t>(c)] = Blank;
+        }
+    }
+    return classes;
+}();
+
+unsigned char ClassOf(char c) {
+    return CharacterClasses[static_cast<unsigned char>(c)];
+}
+
 bool IsBase64Letter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+    return ClassOf(c) == Letter;
+}
+
+bool IsBlank(char c) {
+    return ClassOf(c) == Blank;
 }
 
 int Base64Value(char c) {
@@ -73,12 +98,13 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
-    constexpr std::string_view Whitespace = " \t\r\n";
+    // A lookup per character: a search of the blanks for each one (find_first_of) took longer than
+    // the decoding itself.
     std::string compact;
-    if (text.find_first_of(Whitespace) != std::string_view::npos) {
+    if (std::any_of(text.begin(), text.end(), IsBlank)) {
         compact.reserve(text.size());
         for (const char c : text) {
-            if (Whitespace.find(c) == std::string_view::npos) {
+            if (!IsBlank(c)) {
                 compact.push_back(c);
             }
         }
@@ -113,6 +139,24 @@ std::vector<std::uint8_t> AesCbcDecrypt(std::span<const std::uint8_t> key, std::
         throw CryptoError("AES decryption failed: cipher text length is not a multiple of the block size");
     }
     return Backend::AesCbc(false, key, iv, cipher);
+}
+
+void AesCbcEncryptToBase64(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                           std::span<const std::uint8_t> plain, std::string& out) {
+    CheckKeyAndIv(key, iv);
+    Backend::AesCbcEncryptToBase64(key, iv, plain, out);
+}
+
+void AesCbcDecryptToText(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                         std::span<const std::uint8_t> cipher, std::string& out) {
+    CheckKeyAndIv(key, iv);
+    if (cipher.empty()) {
+        throw CryptoError("AES decryption failed: cipher text is empty");
+    }
+    if (cipher.size() % AesBlockSize != 0) {
+        throw CryptoError("AES decryption failed: cipher text length is not a multiple of the block size");
+    }
+    Backend::AesCbcDecryptToText(key, iv, cipher, out);
 }
 
 } // namespace Engine::Crypto

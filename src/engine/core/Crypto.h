@@ -48,6 +48,16 @@ std::vector<std::uint8_t> SecureRandomBytes(std::size_t count);
 std::vector<std::uint8_t> AesCbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                                         std::span<const std::uint8_t> plain);
 
+// Base64Encode(AesCbcEncrypt(key, iv, plain)) written over out, in one pass: the plain text is
+// enciphered a piece at a time into a small buffer and each piece encoded straight into out, which
+// is sized once. Used for the save, so the cipher text is never held whole.
+void AesCbcEncryptToBase64(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                           std::span<const std::uint8_t> plain, std::string& out);
+
+// AesCbcDecrypt(key, iv, cipher) as text, written over out (sized once, no copy); throws as it does.
+void AesCbcDecryptToText(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                         std::span<const std::uint8_t> cipher, std::string& out);
+
 // Inverse of AesCbcEncrypt; throws CryptoError when the cipher text is
 // malformed or the padding does not check out (usually a wrong key).
 std::vector<std::uint8_t> AesCbcDecrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,

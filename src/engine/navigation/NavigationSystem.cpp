@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/NavMeshCache.h"
 #include "engine/navigation/NavMeshFloor.h"
 #include "engine/navigation/NavMeshObstacleBox.h"
 
@@ -42,11 +43,11 @@ constexpr const char* kOffMeshWarning = "NavMeshAgent is too far from the naviga
 constexpr int kMaxRemainingCorners = 32;
 // Corners closer than this (m) are the same corner.
 constexpr float kSameCorner = 1e-3f;
-// An agent this close (m) to the end of its path has arrived and comes to rest; Detour slows it
-// down over the last two radii, so it covers the last of it at a few centimetres a second.
+// An agent this close (m) to the end of its path, and slower than kRestSpeed, has arrived and
+// comes to rest; until then it keeps walking and can still be pushed by those around it.
 constexpr float kArrivedDistance = 0.02f;
 // A halted agent (stopped, within its stopping distance, or without a destination) comes to rest
-// once it is slower than this (m/s).
+// once it is slower than this (m/s); so does an arrived one.
 constexpr float kRestSpeed = 0.05f;
 
 // Adaptive velocity sampling per avoidance quality (Detour's sample presets: 11, 22, 45 and 66
@@ -158,6 +159,22 @@ void NavigationSystem::Step(World& world) {
             }
         }
     }
+    // A walker that presses into a standing agent wakes it, so the crowd pushes both apart as it
+    // would two walkers; the woken agent comes to rest again once it is back and still.
+    for (NavMeshAgent* agent : agents_) {
+        if (agent->crowdIndex_ < 0 || agent->standing_) {
+            continue;
+        }
+        const dtCrowdAgent& walker = *crowd_->getAgent(agent->crowdIndex_);
+        for (int i = 0; i < walker.nneis; ++i) {
+            const dtCrowdAgent& other = *crowd_->getAgent(walker.neis[i].idx);
+            auto* neighbour = static_cast<NavMeshAgent*>(other.params.userData);
+            const float reach = walker.params.radius + other.params.radius;
+            if (neighbour && neighbour->standing_ && walker.neis[i].dist < reach * reach) {
+                Walk(*neighbour);
+            }
+        }
+    }
 }
 
 bool NavigationSystem::ComesToRest(const NavMeshAgent& agent) const {
@@ -175,8 +192,8 @@ bool NavigationSystem::ComesToRest(const NavMeshAgent& agent) const {
         if (agent.Halted()) {
             return slow;
         }
-        return dtVdist2DSqr(crowdAgent.npos, crowdAgent.corridor.getTarget()) <
-               kArrivedDistance * kArrivedDistance;
+        return slow && dtVdist2DSqr(crowdAgent.npos, crowdAgent.corridor.getTarget()) <
+                           kArrivedDistance * kArrivedDistance;
     default:
         return false;
     }
@@ -273,6 +290,15 @@ bool NavigationSystem::Build(const NavMeshSource& source, const NavMeshBuildSett
 
 bool NavigationSystem::BuildFromScene(const NavMeshBuildSettings& settings) {
     return Build(CollectSceneSource(), settings);
+}
+
+bool NavigationSystem::LoadOrBuildFromScene(IFileStorage& storage, const NavMeshBuildSettings& settings) {
+    auto mesh = NavMeshCache::LoadOrBuild(storage, CollectSceneSource(), settings);
+    if (!mesh) {
+        return false;
+    }
+    SetNavMesh(std::move(mesh));
+    return true;
 }
 
 NavMeshSource NavigationSystem::CollectSceneSource() const {

@@ -46,6 +46,7 @@ class dtNavMeshQuery;
 
 namespace Engine {
 
+class IFileStorage;
 class NavMeshAgent;
 
 class NavigationSystem final : public IWorldSystem {
@@ -69,6 +70,8 @@ public:
     bool Build(const NavMeshSource& source, const NavMeshBuildSettings& settings = {});
     // Builds from the active, enabled NavMeshFloor and NavMeshObstacleBox components of the scene.
     bool BuildFromScene(const NavMeshBuildSettings& settings = {});
+    // The same, through the meshes kept in storage (NavMeshCache): a scene built before is loaded.
+    bool LoadOrBuildFromScene(IFileStorage& storage, const NavMeshBuildSettings& settings = {});
     // What BuildFromScene builds from.
     NavMeshSource CollectSceneSource() const;
     // Puts a mesh in use (null removes it); agents are placed again on the new mesh.

@@ -43,10 +43,26 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
         glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                           glm::scale(glm::mat4(1.0f), localScale_);
         const Transform* parent = Parent();
-        localToWorld_ = parent ? parent->LocalToWorldMatrix() * local : local;
+        if (parent) {
+            localToWorld_ = parent->LocalToWorldMatrix() * local;
+            worldRotation_ = parent->worldRotation_ * localRotation_;
+        } else {
+            localToWorld_ = local;
+            worldRotation_ = localRotation_;
+        }
         dirty_ = false;
+        inverseValid_ = false;
     }
     return localToWorld_;
+}
+
+const glm::mat4& Transform::WorldToLocalMatrix() const {
+    const glm::mat4& localToWorld = LocalToWorldMatrix();
+    if (!inverseValid_) {
+        worldToLocal_ = glm::inverse(localToWorld);
+        inverseValid_ = true;
+    }
+    return worldToLocal_;
 }
 
 glm::vec3 Transform::Position() const {
@@ -57,11 +73,11 @@ glm::vec3 Transform::Position() const {
 }
 
 glm::quat Transform::Rotation() const {
-    glm::quat rotation = localRotation_;
-    for (const Transform* parent = Parent(); parent; parent = parent->Parent()) {
-        rotation = parent->localRotation_ * rotation;
+    if (!Parent()) {
+        return localRotation_;
     }
-    return rotation;
+    LocalToWorldMatrix();
+    return worldRotation_;
 }
 
 glm::vec3 Transform::LossyScale() const {

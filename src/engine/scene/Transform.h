@@ -2,8 +2,9 @@
 // world placement derived from them. The hierarchy itself (parent, ordered children) lives on
 // SceneObject; Transform offers the familiar hierarchy operations and forwards them.
 //
-// Conventions: +Y is up, +Z is forward, +X is right. World matrices are cached and recomputed when
-// this transform or one of its parents changed.
+// Conventions: +Y is up, +Z is forward, +X is right. The world matrix, the world rotation and the
+// inverse of the world matrix are cached and recomputed, when read, after this transform or one of
+// its parents changed.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -50,7 +51,7 @@ public:
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
 
     const glm::mat4& LocalToWorldMatrix() const;
-    glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+    const glm::mat4& WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& point) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
     glm::vec3 TransformDirection(const glm::vec3& direction) const { return Rotation() * direction; }
@@ -81,7 +82,11 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 localToWorld_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::mat4 worldToLocal_{1.0f};
     mutable bool dirty_ = true;
+    // worldToLocal_ is the inverse of localToWorld_ as it is now; cleared whenever that changes.
+    mutable bool inverseValid_ = false;
 };
 
 } // namespace Engine

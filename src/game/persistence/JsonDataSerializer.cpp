@@ -157,7 +157,17 @@ Json JsonDataSerializer::ToJson(const KeyToData& data) const {
 }
 
 std::string JsonDataSerializer::Serialize(const KeyToData& data) const {
-    return ToJson(data).dump(-1, ' ', false, Json::error_handler_t::replace);
+    // What Json::dump does (compact, UTF-8 as it is, invalid UTF-8 replaced), into a buffer sized
+    // from the last save.
+    const Json root = ToJson(data);
+    std::string text;
+    const std::size_t expected = lastLength_.load(std::memory_order_relaxed);
+    text.reserve(expected + expected / 8 + 256);
+    nlohmann::detail::serializer<Json> writer(nlohmann::detail::output_adapter<char, std::string>(text), ' ',
+                                              Json::error_handler_t::replace);
+    writer.dump(root, false, false, 0);
+    lastLength_.store(text.size(), std::memory_order_relaxed);
+    return text;
 }
 
 KeyToData JsonDataSerializer::Deserialize(std::string_view text) const {

@@ -9,6 +9,8 @@
 #include "game/persistence/SaveArchive.h"
 #include "game/persistence/SaveTypeRegistry.h"
 
+#include <atomic>
+
 namespace Larkspur::Persistence {
 
 class JsonDataSerializer final : public IPersistentDataSerializer {
@@ -25,6 +27,9 @@ public:
 
 private:
     const SaveTypeRegistry& registry_;
+    // The length of the last text written: the next one is written into a buffer of about that
+    // size, so it is not copied as it grows.
+    mutable std::atomic<std::size_t> lastLength_{0};
 };
 
 } // namespace Larkspur::Persistence

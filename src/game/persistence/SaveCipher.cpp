@@ -106,8 +106,9 @@ SaveCipher SaveCipher::ReadFromPreferences(const Engine::IPreferenceStore& prefe
 
 std::string SaveCipher::Encipher(std::string_view plainText) const {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(plainText.data());
-    const auto cipher = Engine::Crypto::AesCbcEncrypt(key_, iv_, std::span(bytes, plainText.size()));
-    return Engine::Crypto::Base64Encode(cipher);
+    std::string stored;
+    Engine::Crypto::AesCbcEncryptToBase64(key_, iv_, std::span(bytes, plainText.size()), stored);
+    return stored;
 }
 
 std::string SaveCipher::Decipher(std::string_view storedText) const {
@@ -115,8 +116,9 @@ std::string SaveCipher::Decipher(std::string_view storedText) const {
     if (!cipher) {
         throw std::runtime_error("the save is not valid Base64");
     }
-    const auto plain = Engine::Crypto::AesCbcDecrypt(key_, iv_, *cipher);
-    return std::string(plain.begin(), plain.end());
+    std::string plain;
+    Engine::Crypto::AesCbcDecryptToText(key_, iv_, *cipher, plain);
+    return plain;
 }
 
 } // namespace Larkspur::Persistence

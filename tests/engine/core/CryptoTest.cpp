@@ -139,6 +139,48 @@ TEST(AesCbcTest, RoundTripsAroundTheBlockSize) {
     }
 }
 
+TEST(AesCbcTest, OnePassToBase64IsTheBase64OfTheWholeCipherText) {
+    // Around the block size, the Base64 group, and the 48 KiB pieces the pass works in.
+    constexpr std::size_t Piece = 3 * 16384;
+    const std::size_t sizes[] = {0,
+                                 1,
+                                 2,
+                                 3,
+                                 15,
+                                 16,
+                                 17,
+                                 47,
+                                 48,
+                                 49,
+                                 Piece - 17,
+                                 Piece - 16,
+                                 Piece - 1,
+                                 Piece,
+                                 Piece + 1,
+                                 Piece + 15,
+                                 2 * Piece + 2,
+                                 3 * Piece + 5,
+                                 (1 << 20) + 7};
+    const Bytes key = SecureRandomBytes(AesKeySize);
+    const Bytes iv = SecureRandomBytes(AesIvSize);
+    std::string text = "left over from before";
+    std::string plainText;
+    for (const std::size_t size : sizes) {
+        SCOPED_TRACE(size);
+        const Bytes plain = Sequence(size, 0x20);
+        AesCbcEncryptToBase64(key, iv, plain, text);
+        const Bytes cipher = AesCbcEncrypt(key, iv, plain);
+        EXPECT_TRUE(text == Base64Encode(cipher));
+        AesCbcDecryptToText(key, iv, cipher, plainText);
+        EXPECT_TRUE(plainText == std::string(plain.begin(), plain.end()));
+    }
+    AesCbcEncryptToBase64(TestKey, TestIv, BytesOf(KnownPlain), text);
+    EXPECT_EQ(text, KnownCipherBase64);
+    EXPECT_THROW(AesCbcDecryptToText(TestKey, TestIv, Bytes(32, 0), plainText), CryptoError);
+    EXPECT_THROW(AesCbcDecryptToText(TestKey, TestIv, Bytes(17, 0), plainText), CryptoError);
+    EXPECT_THROW(AesCbcEncryptToBase64(Bytes(31, 0), TestIv, {}, text), CryptoError);
+}
+
 TEST(AesCbcTest, DecryptFailuresExplainTheReason) {
     const Bytes cipher = *Base64Decode(KnownCipherBase64);
 

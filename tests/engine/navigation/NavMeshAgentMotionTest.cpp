@@ -140,6 +140,33 @@ TEST_F(NavMeshAgentMotionTest, AgentAtRestLeavesSteeringAndWalkersStillGoAroundI
     EXPECT_LT(HorizontalDistance(stander.GetTransform().Position(), {16.0f, 0.0f, 4.0f}), 0.1f);
 }
 
+TEST_F(NavMeshAgentMotionTest, AWalkerPressingIntoARestingAgentPushesItAsideAndBothRestAgain) {
+    NavMeshAgent& stander = AddAgent("Queued", {15.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(stander.SetDestination({16.0f, 0.0f, 0.0f}));
+    ASSERT_GT(StepUntil([&] { return stander.IsStanding(); }, 5 * kFramesPerSecond), 0);
+    const glm::vec3 spot = stander.GetTransform().Position();
+
+    // Its end just past the resting agent, the last stretch (walked straight) running through it.
+    NavMeshAgent& walker = AddAgent("Walker", {13.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(walker.SetDestination({16.7f, 0.0f, 0.0f}));
+    float pushed = 0.0f;
+    bool woken = false;
+    ASSERT_GT(StepUntil(
+                  [&] {
+                      woken = woken || !stander.IsStanding();
+                      pushed = std::max(pushed, HorizontalDistance(stander.GetTransform().Position(), spot));
+                      return walker.IsStanding() && stander.IsStanding();
+                  },
+                  10 * kFramesPerSecond),
+              0);
+    EXPECT_TRUE(woken) << "a resting agent pressed into walks again to be pushed";
+    EXPECT_GT(pushed, 0.02f) << "the resting agent gave way";
+    EXPECT_GT(HorizontalDistance(walker.GetTransform().Position(), stander.GetTransform().Position()),
+              2.0f * kAgentRadius - 0.05f)
+        << "they rest apart, not one inside the other";
+    EXPECT_LT(HorizontalDistance(stander.GetTransform().Position(), spot), 0.05f) << "back at its spot";
+}
+
 TEST_F(NavMeshAgentMotionTest, WithoutUpdatePositionTheTransformIsLeftAloneThenFollowedFromWhereItWasMoved) {
     NavMeshAgent& agent = StraightWalker();
     Step(kFramesPerSecond / 2);

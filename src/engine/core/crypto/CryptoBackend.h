@@ -35,6 +35,13 @@ void FillRandom(std::span<std::uint8_t> bytes);
 std::vector<std::uint8_t> AesCbc(bool encrypt, std::span<const std::uint8_t> key,
                                  std::span<const std::uint8_t> iv, std::span<const std::uint8_t> input);
 
+// The cipher text of plain as Base64, into out (replaced).
+void AesCbcEncryptToBase64(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                           std::span<const std::uint8_t> plain, std::string& out);
+// The plain text of cipher (a non-empty whole number of blocks), into out (replaced).
+void AesCbcDecryptToText(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                         std::span<const std::uint8_t> cipher, std::string& out);
+
 } // namespace OpenSslBackend
 
 namespace PortableBackend {
@@ -48,6 +55,13 @@ void FillRandom(std::span<std::uint8_t> bytes);
 // blocks. Throws CryptoError with BadPaddingMessage when the padding does not check out.
 std::vector<std::uint8_t> AesCbc(bool encrypt, std::span<const std::uint8_t> key,
                                  std::span<const std::uint8_t> iv, std::span<const std::uint8_t> input);
+
+// The cipher text of plain as Base64, into out (replaced).
+void AesCbcEncryptToBase64(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                           std::span<const std::uint8_t> plain, std::string& out);
+// The plain text of cipher (a non-empty whole number of blocks), into out (replaced).
+void AesCbcDecryptToText(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                         std::span<const std::uint8_t> cipher, std::string& out);
 
 } // namespace PortableBackend
 

@@ -127,4 +127,16 @@ std::vector<std::uint8_t> AesCbc(bool encrypt, std::span<const std::uint8_t> key
     return buffer;
 }
 
+// The browser's saves are small; these compose the whole-buffer steps.
+void AesCbcEncryptToBase64(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                           std::span<const std::uint8_t> plain, std::string& out) {
+    out = Base64Encode(AesCbc(true, key, iv, plain));
+}
+
+void AesCbcDecryptToText(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
+                         std::span<const std::uint8_t> cipher, std::string& out) {
+    const std::vector<std::uint8_t> plain = AesCbc(false, key, iv, cipher);
+    out.assign(plain.begin(), plain.end());
+}
+
 } // namespace Engine::Crypto::PortableBackend
