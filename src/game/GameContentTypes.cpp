@@ -19,6 +19,7 @@
 #include "game/services/AdsService.h"
 #include "game/sound/SoundContentTypes.h"
 #include "game/timetracking/GameTimeService.h"
+#include "game/ui/ViewContentTypes.h"
 #include "game/upgrades/UpgradeDataSelector.h"
 #include "game/upgrades/UpgradeService.h"
 #include "game/visuals/CustomerLook.h"
@@ -106,6 +107,7 @@ void RegisterGameContentTypes(TypeRegistry& registry) {
     Market::RegisterMarketSections(registry);
     CameraControl::RegisterCameraContentTypes(registry);
     Orlo::Modules::SoundEvents::RegisterSoundContentTypes(registry);
+    UI::RegisterViewContentTypes(registry);
 }
 
 } // namespace Larkspur
