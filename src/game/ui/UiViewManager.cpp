@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 
 namespace Larkspur::UI {
@@ -17,8 +17,8 @@ namespace {
 // "Larkspur::UI::Views::UpgradeLevelView" for the error that names a missing view.
 std::string QualifiedTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
 }
 
@@ -41,7 +41,8 @@ void UiViewManager::Describe(Engine::Content::TypeDescription<UiViewManager>& d)
 bool UiViewManager::TemplateHasRootComponent(const Engine::Content::ContentTemplate& viewTemplate,
                                              const std::type_info& type) {
     const Engine::Content::HierarchyDocument* document = viewTemplate.Document();
-    return document != nullptr && document->IsUsableTemplate() && RootHasComponent(document->Roots().front(), type);
+    return document != nullptr && document->IsUsableTemplate() &&
+           RootHasComponent(document->Roots().front(), type);
 }
 
 UiView* UiViewManager::CreateFromTemplate(const std::type_info& viewType) {

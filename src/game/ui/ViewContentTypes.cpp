@@ -23,14 +23,15 @@ void RegisterViewContentTypes(Engine::Content::TypeRegistry& registry) {
     registry.AddComponent<Presenters::Animations::ButtonClickBounce>("ButtonClickBounce");
     registry.AddComponent<Elements::DragAwareButton>("DragAwareButton");
 
-    registry.AddEnum<Market::SectionUpgradeType>("SectionUpgradeType",
-                                                 {{"Earnings", Market::SectionUpgradeType::Earnings},
-                                                  {"Speed", Market::SectionUpgradeType::Speed},
-                                                  {"CustomerCount", Market::SectionUpgradeType::CustomerCount}});
+    registry.AddEnum<Market::SectionUpgradeType>(
+        "SectionUpgradeType", {{"Earnings", Market::SectionUpgradeType::Earnings},
+                               {"Speed", Market::SectionUpgradeType::Speed},
+                               {"CustomerCount", Market::SectionUpgradeType::CustomerCount}});
     registry.AddComponent<Presenters::UpgradePresenter>("UpgradePresenter");
     registry.AddComponent<Presenters::CashierPropertyUpgradePresenter>("CashierPropertyUpgradePresenter");
     registry.AddComponent<Presenters::MarketSectionUpgradePresenter>("MarketSectionUpgradePresenter");
-    registry.AddComponent<Presenters::ShowCashDeskUpgradesButtonPresenter>("ShowCashDeskUpgradesButtonPresenter");
+    registry.AddComponent<Presenters::ShowCashDeskUpgradesButtonPresenter>(
+        "ShowCashDeskUpgradesButtonPresenter");
 
     registry.AddStruct<Views::CashDeskFullyUpgradedStateChanged>("CashDeskFullyUpgradedStateChanged");
     registry.AddComponent<Views::UpgradeCashDeskView>("UpgradeCashDeskView");

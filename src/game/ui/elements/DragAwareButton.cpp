@@ -38,7 +38,8 @@ void DragAwareButton::OnEnable() {
         }
     });
     touchSubscriptions += touchInput->PointerDrag().Subscribe([this](glm::vec2 from, glm::vec2 to, int) {
-        const glm::vec2 scale = inputProcessor != nullptr ? inputProcessor->ScreenScaleFactor() : glm::vec2(1);
+        const glm::vec2 scale =
+            inputProcessor != nullptr ? inputProcessor->ScreenScaleFactor() : glm::vec2(1);
         accumulatedDrag += glm::length((to - from) * scale);
     });
 }
@@ -51,7 +52,8 @@ void DragAwareButton::OnDisable() {
 void DragAwareButton::OnPointerClick(Engine::UI::PointerEventData& eventData) {
     const Engine::UI::EventSystem* eventSystem =
         GetWorld().GetSystem<Engine::UI::UiSystem>().CurrentEventSystem();
-    const float threshold = eventSystem != nullptr ? static_cast<float>(eventSystem->pixelDragThreshold) : 0.0f;
+    const float threshold =
+        eventSystem != nullptr ? static_cast<float>(eventSystem->pixelDragThreshold) : 0.0f;
     if (dragging && accumulatedDrag >= threshold) {
         return;
     }

@@ -17,7 +17,9 @@ public:
     std::string maxLevelTerm;
 
     // Applied to the value before it is formatted; the value as it is while none is set.
-    void SetValueMultiplier(std::function<double(double)> multiplier) { valueMultiplier = std::move(multiplier); }
+    void SetValueMultiplier(std::function<double(double)> multiplier) {
+        valueMultiplier = std::move(multiplier);
+    }
     void ForceRefresh() { RefreshValues(); }
 
 protected:

@@ -12,7 +12,8 @@
 
 namespace Larkspur::UI::Presenters {
 
-void MarketSectionUpgradePresenter::Describe(Engine::Content::TypeDescription<MarketSectionUpgradePresenter>& d) {
+void MarketSectionUpgradePresenter::Describe(
+    Engine::Content::TypeDescription<MarketSectionUpgradePresenter>& d) {
     d.Base<UpgradePresenterBase>();
     d.Field("upgradeType", &MarketSectionUpgradePresenter::upgradeType);
     d.Field("maxLevelTerm", &MarketSectionUpgradePresenter::maxLevelTerm);
@@ -40,7 +41,8 @@ void MarketSectionUpgradePresenter::OnSectionChanged(Market::IMarketSection* sec
         Engine::TweenSystem& tweens = Engine::TweenSystem::Of(this);
         tweens.Rewind(*this);
         tweens.Kill(*this);
-        Engine::DoPunchScale(GetTransform(), glm::vec3(PunchStrength), PunchDuration, 1, 1.0f).SetTarget(*this);
+        Engine::DoPunchScale(GetTransform(), glm::vec3(PunchStrength), PunchDuration, 1, 1.0f)
+            .SetTarget(*this);
     }
     currentSection = section;
     try {

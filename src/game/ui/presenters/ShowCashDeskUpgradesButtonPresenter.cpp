@@ -40,7 +40,8 @@ void ShowCashDeskUpgradesButtonPresenter::Update() {
         return;
     }
     Engine::SceneObject* hint = animatedObject.Get();
-    const bool canPurchase = Market::CashDesks::CashDeskExtensions::CanPurchaseAnyUpgrade(*cashDesk, *playerResources);
+    const bool canPurchase =
+        Market::CashDesks::CashDeskExtensions::CanPurchaseAnyUpgrade(*cashDesk, *playerResources);
     if (canPurchase && !animating) {
         animating = true;
         const Engine::SceneObject* end = targetAnimationPoint.Get();

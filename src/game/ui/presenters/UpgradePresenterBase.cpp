@@ -15,7 +15,8 @@ void UpgradePresenterBase::SetUpgrade(Upgrades::IUpgrade& newUpgrade) {
         initialized = true;
         playerResources = Economy::PlayerResources::GetInstance();
         if (playerResources != nullptr) {
-            moneyObserver = playerResources->Money().Subscribe([this](const double&) { UpdateButtonState(); });
+            moneyObserver =
+                playerResources->Money().Subscribe([this](const double&) { UpdateButtonState(); });
         }
         if (Engine::UI::Button* button = upgradeButton.Get()) {
             clickObserver = button->Clicked.Subscribe([this] { BuyUpgrade(); });

@@ -87,7 +87,8 @@ void UpgradeCashDeskView::WriteLabels(Market::CashDesks::CashDesk& shownCashDesk
     try {
         label->SetText(Economy::FormatComposite(format, std::to_string(number)));
     } catch (const std::invalid_argument& error) {
-        Engine::LogError("The cashier number text \"" + format + "\" is not a valid format: " + error.what(), this);
+        Engine::LogError("The cashier number text \"" + format + "\" is not a valid format: " + error.what(),
+                         this);
     }
 }
 
@@ -120,7 +121,8 @@ double UpgradeCashDeskView::EarningsValue(double value) const {
     const double multiplier = IsFullyUpgraded() && globalParameters != nullptr
                                   ? static_cast<double>(globalParameters->EliteCashierEarningsMultiplier())
                                   : 1.0;
-    return ValueRoundingExtensions::RoundValue(ValueRounding::Round, multiplier * value, EarningsRoundingStep);
+    return ValueRoundingExtensions::RoundValue(ValueRounding::Round, multiplier * value,
+                                               EarningsRoundingStep);
 }
 
 } // namespace Larkspur::UI::Views

@@ -18,7 +18,8 @@ void ButtonClickBounce::Awake() {
     }
     auto* button = GetComponent<Engine::UI::Button>();
     if (button == nullptr) {
-        Engine::LogWarning("ButtonClickBounce on " + GetSceneObject().Name() + " has no button to bounce.", this);
+        Engine::LogWarning("ButtonClickBounce on " + GetSceneObject().Name() + " has no button to bounce.",
+                           this);
         return;
     }
     clickSubscription = button->Clicked.Subscribe([this] { Bounce(); });

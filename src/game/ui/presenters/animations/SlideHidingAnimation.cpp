@@ -41,14 +41,13 @@ void SlideHidingAnimation::Slide(Engine::Event<>& starting, Engine::Event<>& fin
         return;
     }
     Engine::Ref<Engine::UI::RectTransform> target(panel);
-    Engine::DoVector2(
-        [target] { return target ? target->AnchoredPosition() : glm::vec2(0); },
-        [target](glm::vec2 value) {
-            if (target) {
-                target->SetAnchoredPosition(value);
-            }
-        },
-        end, SlideDuration, this)
+    Engine::DoVector2([target] { return target ? target->AnchoredPosition() : glm::vec2(0); },
+                      [target](glm::vec2 value) {
+                          if (target) {
+                              target->SetAnchoredPosition(value);
+                          }
+                      },
+                      end, SlideDuration, this)
         .SetEase(Engine::Ease::InOutElastic)
         .OnComplete([&finished] { finished.Raise(); });
 }
