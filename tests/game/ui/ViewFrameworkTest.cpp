@@ -199,7 +199,6 @@ struct Gesture {
 TEST_F(DragAwareButtonTest, ADragOverTheButtonIsNoClickAndATapBelowTheThresholdClicks) {
     auto& dragAware = MakeButton<DragAwareButton>("DragAware", {540, 1400});
     auto& plain = MakeButton("Plain", {540, 500});
-    ASSERT_EQ(World().GetSystem<Engine::UI::UiSystem>().CurrentEventSystem()->pixelDragThreshold, 10);
     Step();
 
     const std::vector<Gesture> gestures = {
@@ -208,24 +207,36 @@ TEST_F(DragAwareButtonTest, ADragOverTheButtonIsNoClickAndATapBelowTheThresholdC
         // The distance travelled counts, not the distance from the press.
         {"a wiggle within 6 pixels that travels 12", {{6, 0}, {0, 0}}, false},
         {"a drag away and back", {{60, 0}, {150, 40}, {0, 0}}, false},
-        {"a drag that ends over the button", {{-120, 0}, {-150, 20}}, false},
+        {"a drag that ends elsewhere over the button", {{-120, 0}, {-150, 20}}, false},
     };
-    for (const Gesture& gesture : gestures) {
-        SCOPED_TRACE(gesture.name);
-        for (Engine::UI::Button* button : std::vector<Engine::UI::Button*>{&dragAware, &plain}) {
-            const glm::vec2 center = button == &plain ? glm::vec2(540, 500) : glm::vec2(540, 1400);
-            int clicks = 0;
-            auto subscription = button->Clicked.Subscribe([&clicks] { ++clicks; });
-            input().PostTouchDown(0, center);
+    // The scene's event system updates before the touch input; one made later updates after it, so
+    // the touch input handles the release before the click is judged.
+    for (const bool eventSystemFirst : {true, false}) {
+        SCOPED_TRACE(eventSystemFirst ? "event system first" : "touch input first");
+        if (!eventSystemFirst) {
+            World().FindObject("UI/EventSystem")->GetComponent<Engine::UI::EventSystem>()->SetEnabled(false);
+            World().CreateObject("Late event system").AddComponent<Engine::UI::EventSystem>();
             Step();
-            for (const glm::vec2& move : gesture.moves) {
-                input().PostTouchMove(0, center + move);
+        }
+        ASSERT_EQ(World().GetSystem<Engine::UI::UiSystem>().CurrentEventSystem()->pixelDragThreshold, 10);
+        for (const Gesture& gesture : gestures) {
+            SCOPED_TRACE(gesture.name);
+            for (Engine::UI::Button* button : std::vector<Engine::UI::Button*>{&dragAware, &plain}) {
+                const glm::vec2 center = button == &plain ? glm::vec2(540, 500) : glm::vec2(540, 1400);
+                int clicks = 0;
+                auto subscription = button->Clicked.Subscribe([&clicks] { ++clicks; });
+                input().PostTouchDown(0, center);
                 Step();
+                for (const glm::vec2& move : gesture.moves) {
+                    input().PostTouchMove(0, center + move);
+                    Step();
+                }
+                input().PostTouchUp(0,
+                                    center + (gesture.moves.empty() ? glm::vec2(0) : gesture.moves.back()));
+                Step();
+                // A plain button clicks whenever the release is over it.
+                EXPECT_EQ(clicks, button == &plain ? 1 : (gesture.clicks ? 1 : 0)) << button->Name();
             }
-            input().PostTouchUp(0, center + (gesture.moves.empty() ? glm::vec2(0) : gesture.moves.back()));
-            Step();
-            // A plain button clicks whenever the release is over it.
-            EXPECT_EQ(clicks, button == &plain ? 1 : (gesture.clicks ? 1 : 0)) << button->Name();
         }
     }
 }
@@ -265,6 +276,7 @@ TEST_F(DragAwareButtonTest, AClickAfterTheFingerWentUpIsNeverSwallowed) {
     EXPECT_EQ(button.ClickCount(), 0);
     EXPECT_FALSE(button.Dragging());
     EXPECT_GE(button.AccumulatedDrag(), 400);
+    Step();
     Engine::UI::PointerEventData late;
     button.OnPointerClick(late);
     EXPECT_EQ(button.ClickCount(), 1);

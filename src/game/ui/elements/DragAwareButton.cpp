@@ -30,10 +30,14 @@ void DragAwareButton::OnEnable() {
         if (pointerId == 0) {
             dragging = true;
             accumulatedDrag = 0;
+            releaseFrame = -1;
         }
     });
     touchSubscriptions += touchInput->PointerUp().Subscribe([this](glm::vec2, int pointerId) {
         if (pointerId == 0) {
+            if (dragging) {
+                releaseFrame = GetWorld().GetTime().FrameCount();
+            }
             dragging = false;
         }
     });
@@ -54,7 +58,8 @@ void DragAwareButton::OnPointerClick(Engine::UI::PointerEventData& eventData) {
         GetWorld().GetSystem<Engine::UI::UiSystem>().CurrentEventSystem();
     const float threshold =
         eventSystem != nullptr ? static_cast<float>(eventSystem->pixelDragThreshold) : 0.0f;
-    if (dragging && accumulatedDrag >= threshold) {
+    const bool releasedThisFrame = releaseFrame == GetWorld().GetTime().FrameCount();
+    if ((dragging || releasedThisFrame) && accumulatedDrag >= threshold) {
         return;
     }
     Button::OnPointerClick(eventData);

@@ -5,14 +5,16 @@
 // pointer 0 stops it. A click that the event system delivers while pointer 0 is down and has
 // travelled at least the event system's pixelDragThreshold is swallowed; any other click clicks.
 //
-// The event system must judge the clicks of a frame before the touch input handles that frame's
-// release (so the scene places the EventSystem's object before the TouchInput's); otherwise the
-// release clears the drag first and a drag that ends over the button clicks.
+// The event system and the touch input handle a release in the same frame, in whichever order the
+// scene gives their Updates. So a click judged in the frame in which pointer 0 was released is
+// judged by the drag as it stood at that release; a click in any later frame is never swallowed.
 #pragma once
 
 #include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/Subscription.h"
 #include "engine/ui/Button.h"
+
+#include <cstdint>
 
 namespace Orlo::Modules::InputProcessing {
 class ITouchInput;
@@ -43,6 +45,8 @@ private:
     Engine::CompositeSubscription touchSubscriptions;
     bool dragging = false;
     float accumulatedDrag = 0;
+    // The frame in which pointer 0 was last released after a press, or -1.
+    std::int64_t releaseFrame = -1;
 };
 
 } // namespace Larkspur::UI::Elements
