@@ -26,7 +26,8 @@ void UiView::OnEnable() {
 void UiView::OnDisable() {
     OnViewDisabled();
     // The registry may already be gone when the World is torn down.
-    if (viewRegistry != nullptr && UiViewRegistry::Exists()) {
+    if (viewRegistry != nullptr && UiViewRegistry::Exists() &&
+        UiViewRegistry::GetInstance() == viewRegistry) {
         viewRegistry->UnregisterEntity(this);
     }
 }
