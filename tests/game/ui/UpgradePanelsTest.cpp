@@ -1,3 +1,4 @@
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/Transform.h"
 #include "game/economy/Formatters.h"
 #include "game/economy/PlayerLevel.h"
@@ -178,6 +179,51 @@ TEST_F(UpgradePanelsTest, ASectionPresenterSellsNothingInALockedSectionAndKeepsI
     EXPECT_EQ(presenter.upgradeCostText->GetText(), "MAX");
     EXPECT_FALSE(presenter.upgradeButton->Interactable());
     EXPECT_DOUBLE_EQ(Money(), 1000 - 10 - 20 - 30);
+}
+
+TEST_F(UpgradePanelsTest, ASectionPresenterFollowsTheSectionInViewAndPunchesOnlyOnChanges) {
+    // Two sections side by side, each with a trigger box 5 m ahead (+z) of where the observer looks.
+    std::vector<TestMarketSection*> sections;
+    for (int i = 0; i < 2; ++i) {
+        TestMarketSection& section = AddSection(World(), "Section " + std::to_string(i));
+        section.GetTransform().SetPosition({static_cast<float>(i) * 10, 0, 0});
+        Engine::SceneObject& trigger = World().CreateObject("Trigger", &section.GetSceneObject());
+        trigger.GetTransform().SetLocalPosition({0, 0, 5});
+        trigger.AddComponent<Engine::BoxCollider>().size = glm::vec3(4);
+        trigger.AddComponent<Market::Triggers::SectionTrigger>();
+        section.Setup(MakeSectionData("MarketSectionData_" + std::to_string(i), 1, 1, i == 0));
+        sections.push_back(&section);
+    }
+    Engine::SceneObject& observer = World().CreateObject("Observer");
+    observer.SetActive(false);
+    observer.AddComponent<Market::Triggers::PlayerSectionObserver>().initialSection = sections[0];
+    observer.SetActive(true);
+
+    auto& presenter = MakePresenter<MarketSectionUpgradePresenter>();
+    presenter.upgradeType = Market::SectionUpgradeType::Earnings;
+    presenter.GetSceneObject().SetActive(true);
+    Resources().EarnMoney(100);
+    const Engine::Transform& scale = presenter.GetTransform();
+    Step(5);
+    EXPECT_EQ(presenter.Upgrade(), &sections[0]->Upgrades().EarningUpgrade());
+    EXPECT_EQ(scale.LocalScale(), glm::vec3(1)); // the first section binds without a punch
+    EXPECT_EQ(presenter.upgradeCostText->GetText(), Formatted(10));
+
+    observer.GetTransform().SetPosition({10, 0, 0});
+    Step(3);
+    EXPECT_EQ(presenter.CurrentSection(), sections[1]);
+    EXPECT_EQ(presenter.Upgrade(), &sections[1]->Upgrades().EarningUpgrade());
+    EXPECT_NE(scale.LocalScale(), glm::vec3(1));
+    EXPECT_EQ(presenter.upgradeCostText->GetText(), "???");
+    EXPECT_FALSE(presenter.upgradeButton->Interactable());
+
+    // Back again before the punch ends: it restarts from the authored scale and ends there.
+    observer.GetTransform().SetPosition({0, 0, 0});
+    Step(30);
+    EXPECT_EQ(presenter.CurrentSection(), sections[0]);
+    EXPECT_EQ(scale.LocalScale(), glm::vec3(1));
+    EXPECT_EQ(presenter.upgradeCostText->GetText(), Formatted(10));
+    EXPECT_TRUE(presenter.upgradeButton->Interactable());
 }
 
 TEST_F(UpgradePanelsTest, TheDeskButtonBobsWhileAnUpgradeIsAffordableAndOpensTheDesksView) {
