@@ -21,6 +21,7 @@
 #include "game/sound/SoundContentTypes.h"
 #include "game/timetracking/GameTimeService.h"
 #include "game/ui/UiContentTypes.h"
+#include "game/ui/ViewContentTypes.h"
 #include "game/upgrades/UpgradeDataSelector.h"
 #include "game/upgrades/UpgradeService.h"
 #include "game/visuals/CustomerLook.h"
@@ -110,6 +111,7 @@ void RegisterGameContentTypes(TypeRegistry& registry) {
     CameraControl::RegisterCameraContentTypes(registry);
     Orlo::Modules::SoundEvents::RegisterSoundContentTypes(registry);
     UI::RegisterUiContentTypes(registry);
+    UI::RegisterViewContentTypes(registry);
 }
 
 } // namespace Larkspur

@@ -7,7 +7,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "game/economy/PlayerLevel.h"
-#include "game/economy/PlayerResources.h"
+#include "game/ui/UiViewManager.h"
+#include "game/ui/views/UpgradeLevelView.h"
 
 namespace Larkspur::UI::Presenters {
 
@@ -63,11 +64,8 @@ void LevelUpButtonPresenter::Refresh() {
 }
 
 void LevelUpButtonPresenter::OpenLevelView() {
-    // Seam until the view framework lands: the click takes the level at once, in the level view's
-    // order (the reward first, then the level-up). It becomes: show UpgradeLevelView.
-    if (playerLevel && playerLevel->CanLevelUp()) {
-        Economy::PlayerResources::GetInstance()->EarnMoney(playerLevel->LevelUpReward().Value());
-        playerLevel->LevelUp();
+    if (auto* view = UiViewManager::GetInstance()->GetView<Views::UpgradeLevelView>()) {
+        view->Show(false);
     }
 }
 

@@ -116,7 +116,7 @@ TEST_F(HudTest, EveryEarningPunchesTheMoneyLabelAboutItsAuthoredScale) {
     EXPECT_FLOAT_EQ(ScaleX("HUD/Money/Amount"), 1.0f);
 }
 
-TEST_F(HudTest, LevelUpButtonPulsesWhileALevelCanBeTakenAndAClickTakesIt) {
+TEST_F(HudTest, LevelUpButtonPulsesWhileALevelCanBeTakenAndAClickOpensTheLevelView) {
     auto* level = PlayerLevel::GetInstance();
     auto* presenter = Object("HUD/Level").GetComponent<LevelUpButtonPresenter>();
     auto* button = Object("HUD/Level").GetComponent<Engine::UI::Button>();
@@ -134,8 +134,12 @@ TEST_F(HudTest, LevelUpButtonPulsesWhileALevelCanBeTakenAndAClickTakesIt) {
     game.Step(Frame, 10);
     EXPECT_GT(ScaleX("HUD/Level"), 1.0f);
 
-    Click(at);
+    Click(at); // opens the level view, which takes the level
     EXPECT_EQ(button->ClickCount(), 1);
+    EXPECT_EQ(level->Level().Value(), 1);
+    ASSERT_TRUE(Object("HUD/Views/UpgradeLevelView").ActiveInHierarchy());
+    game.Step(Frame, 60); // the panel slides in
+    Click(Center("HUD/Views/UpgradeLevelView/Panel/TakeNormalReward"));
     EXPECT_EQ(level->Level().Value(), 2);
     EXPECT_EQ(Label("HUD/Level/Value").GetText(), "2");
     // The reward went through EarnMoney before the level-up, so it does not count towards level 3.
