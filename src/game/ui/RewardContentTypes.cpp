@@ -3,11 +3,13 @@
 #include "engine/content/TypeRegistry.h"
 #include "game/controllers/GameStartupController.h"
 #include "game/ui/presenters/ActiveBoosterPresenter.h"
+#include "game/ui/presenters/FadingProgressPresenters.h"
 #include "game/ui/presenters/UiBoosterButtonPresenter.h"
 #include "game/ui/presenters/UnlockProductButtonPresenter.h"
 #include "game/ui/views/OfflineRewardView.h"
 #include "game/ui/views/ProductRewardCooldownView.h"
 #include "game/ui/views/ProductRewardView.h"
+#include "game/ui/world/FloatingText.h"
 
 namespace Larkspur::UI {
 
@@ -19,6 +21,9 @@ void RegisterRewardContentTypes(Engine::Content::TypeRegistry& registry) {
     registry.AddComponent<Views::ProductRewardView>("ProductRewardView");
     registry.AddComponent<Views::ProductRewardCooldownView>("ProductRewardCooldownView");
     registry.AddComponent<Controllers::GameStartupController>("GameStartupController");
+    registry.AddComponent<World::FloatingText>("FloatingText");
+    registry.AddComponent<Presenters::CashDeskProgressPresenter>("CashDeskProgressPresenter");
+    registry.AddComponent<Presenters::LookingForProductProgressPresenter>(
         "LookingForProductProgressPresenter");
 }
 

@@ -10,6 +10,8 @@
 #include "game/economy/PlayerResources.h"
 #include "game/economy/Statistics.h"
 #include "game/economy/boosters/BoosterService.h"
+#include "game/market/cashdesks/CashDesk.h"
+#include "game/market/cashdesks/CashDeskEffects.h"
 #include "game/market/offlinerewards/OfflineRewardsService.h"
 #include "game/market/products/ProductService.h"
 #include "game/support/GameWorld.h"
@@ -19,10 +21,12 @@
 #include "game/ui/views/OfflineRewardView.h"
 #include "game/ui/views/ProductRewardCooldownView.h"
 #include "game/ui/views/ProductRewardView.h"
+#include "game/ui/world/FloatingText.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -223,6 +227,37 @@ TEST_F(RewardViewsTest, ProductRewardThenCooldownViewThatTurnsIntoTheRewardView)
     EXPECT_FALSE(Shown("HUD/Views/ProductRewardCooldownView"));
     ASSERT_TRUE(Shown("HUD/Views/ProductRewardView"));
     EXPECT_NE(rewardView.SelectedProduct(), offered);
+}
+
+TEST_F(RewardViewsTest, EverySaleRaisesAFloatingTextWithTheEarnedAmountFromAPool) {
+    using Larkspur::Market::CashDesks::CashDesk;
+    using Larkspur::Market::CashDesks::CashDeskEffects;
+    std::vector<Engine::Subscription> watches;
+    int sales = 0;
+    int mismatches = 0;
+    const std::vector<CashDeskEffects*> effects = World().FindObjectsOfType<CashDeskEffects>();
+    ASSERT_FALSE(effects.empty());
+    for (CashDeskEffects* e : effects) {
+        watches.push_back(e->desk.Get()->ServiceFinished.Subscribe([&, e](CashDesk&, double amount) {
+            ++sales;
+            const auto* text = e->LastFloatingText();
+            if (text == nullptr || !text->GetSceneObject().ActiveInHierarchy() || !text->Running() ||
+                text->Text() != Format(amount)) {
+                ++mismatches;
+            }
+        }));
+    }
+    StepSeconds(40);
+    ASSERT_GT(sales, 3);
+    EXPECT_EQ(mismatches, 0);
+    std::size_t built = 0;
+    for (CashDeskEffects* e : effects) {
+        built += e->FloatingTextCount();
+    }
+    EXPECT_LT(built, static_cast<std::size_t>(sales)) << "finished texts are reused";
+    for (auto& watch : watches) {
+        watch.Dispose();
+    }
 }
 
 } // namespace
