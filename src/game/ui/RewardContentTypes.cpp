@@ -10,6 +10,7 @@
 #include "game/ui/views/ProductRewardCooldownView.h"
 #include "game/ui/views/ProductRewardView.h"
 #include "game/ui/world/FloatingText.h"
+#include "game/ui/world/ProductEquippedNotification.h"
 
 namespace Larkspur::UI {
 
@@ -22,6 +23,7 @@ void RegisterRewardContentTypes(Engine::Content::TypeRegistry& registry) {
     registry.AddComponent<Views::ProductRewardCooldownView>("ProductRewardCooldownView");
     registry.AddComponent<Controllers::GameStartupController>("GameStartupController");
     registry.AddComponent<World::FloatingText>("FloatingText");
+    registry.AddComponent<World::ProductEquippedNotification>("ProductEquippedNotification");
     registry.AddComponent<Presenters::CashDeskProgressPresenter>("CashDeskProgressPresenter");
     registry.AddComponent<Presenters::LookingForProductProgressPresenter>(
         "LookingForProductProgressPresenter");

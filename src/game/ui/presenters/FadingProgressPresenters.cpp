@@ -1,7 +1,9 @@
 #include "game/ui/presenters/FadingProgressPresenters.h"
 
 #include "engine/World.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/market/cashdesks/CashDesk.h"
@@ -37,6 +39,14 @@ void FadingProgressPresenterBase::OnUpdate() {
         group->SetAlpha(std::min(target, alpha + step));
     } else if (alpha > target) {
         group->SetAlpha(std::max(target, alpha - step));
+    }
+    if (group->Alpha() > 0) {
+        if (!mainCamera.Get()) {
+            mainCamera = Engine::Camera::Main(GetWorld()); // looked up once: a scene walk
+        }
+        if (const Engine::Camera* camera = mainCamera.Get()) {
+            GetSceneObject().GetTransform().SetRotation(camera->GetSceneObject().GetTransform().Rotation());
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 // Progress indicators in the market: a fill image under a canvas group that fades in while some
 // work runs and out when it stops, by at most fadeSpeed alpha per second of (scaled) game time,
 // never overshooting; the fill image is drawn filled. FadingProgressPresenterBase holds the fade; a
-// subclass says what the progress is and whether the work runs.
+// subclass says what the progress is and whether the work runs. While it shows, the indicator's
+// object keeps turned toward the main camera.
 // - CashDeskProgressPresenter: the service of the nearest cash desk among its parents. The bar reads
 //   full while no service runs, so it fades out full.
 // - LookingForProductProgressPresenter: a customer's interaction with a shelf or an interaction
@@ -12,6 +13,9 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
+namespace Engine {
+class Camera;
+}
 namespace Engine::UI {
 class CanvasGroup;
 class Image;
@@ -47,6 +51,9 @@ protected:
 
     void Start() override { OnStart(); }
     void Update() override { OnUpdate(); }
+
+private:
+    Engine::Ref<Engine::Camera> mainCamera;
 };
 
 class CashDeskProgressPresenter : public FadingProgressPresenterBase {
