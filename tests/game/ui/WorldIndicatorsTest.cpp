@@ -5,11 +5,15 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/market/products/IProduct.h"
 #include "game/support/GameWorld.h"
 #include "game/ui/presenters/FadingProgressPresenters.h"
 #include "game/ui/world/FloatingText.h"
+#include "game/ui/world/ProductEquippedNotification.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -88,6 +92,42 @@ TEST_F(WorldIndicatorsTest, ProgressFadesInInHalfASecondAndBackFromWhereItStood)
     EXPECT_EQ(group.Alpha(), 1.0f) << "never past full";
     EXPECT_FLOAT_EQ(fill.FillAmount(), 0.75f);
     EXPECT_EQ(fill.type, Engine::UI::ImageType::Filled);
+}
+
+class IconOnlyProduct : public Larkspur::Market::Products::IProduct {
+public:
+    explicit IconOnlyProduct(std::string iconName) : icon(std::move(iconName)) {}
+    const std::string& Id() const override { return icon; }
+    double BaseValueMultiplier() const override { return 1; }
+    const std::string& MarketSectionId() const override { return icon; }
+    std::string Name() const override { return icon; }
+    bool Unlocked() const override { return true; }
+    const std::string& Icon() const override { return icon; }
+    glm::vec3 Color() const override { return glm::vec3(1); }
+
+private:
+    std::string icon;
+};
+
+TEST_F(WorldIndicatorsTest, NotificationPopsTheIconUpHoldsItAndShrinksItAway) {
+    Engine::SceneObject& object = game.World().CreateObject("Notification");
+    Engine::SceneObject& root = game.World().CreateObject("Bubble", &object);
+    auto& icon = root.AddComponent<Engine::UI::Image>();
+    auto& notification = object.AddComponent<Larkspur::UI::World::ProductEquippedNotification>();
+    notification.animationRoot = &root;
+    notification.icon = &icon;
+    game.Step(Frame);
+    EXPECT_EQ(root.GetTransform().LocalScale(), glm::vec3(0)) << "hidden from the first frame";
+
+    const IconOnlyProduct apples("icons/apples");
+    notification.Show(apples);
+    EXPECT_EQ(icon.spriteName, "icons/apples");
+    StepSeconds(0.5f);
+    EXPECT_NEAR(root.GetTransform().LocalScale().x, 1.0f, 1e-4f);
+    StepSeconds(0.5f); // the display time
+    EXPECT_NEAR(root.GetTransform().LocalScale().x, 1.0f, 1e-4f);
+    StepSeconds(0.5f);
+    EXPECT_NEAR(root.GetTransform().LocalScale().x, 0.0f, 1e-4f);
 }
 
 } // namespace
