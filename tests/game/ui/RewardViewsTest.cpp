@@ -229,6 +229,26 @@ TEST_F(RewardViewsTest, ProductRewardThenCooldownViewThatTurnsIntoTheRewardView)
     EXPECT_NE(rewardView.SelectedProduct(), offered);
 }
 
+TEST_F(RewardViewsTest, ARewardActionEndingTheCooldownSwitchesToTheRewardViewOnTheNextFrame) {
+    ProductService& products = *ProductService::GetInstance();
+    StepSeconds(0.6f);
+    Click("HUD/Rewards/Product");
+    Click("HUD/Views/ProductRewardView/Panel/Confirm");
+    Click("HUD/Rewards/Product");
+    Step();
+    ASSERT_TRUE(Shown("HUD/Views/ProductRewardCooldownView"));
+    Click("HUD/Views/ProductRewardCooldownView/Panel/WatchAd");
+    Step(3);
+    ASSERT_GT(products.RemainingUnlockCooldown(), 0);
+    Click("HUD/Views/ProductRewardCooldownView/Panel/WatchAd");
+    Step(); // the completion runs at the end of the frame after the request
+    EXPECT_LE(products.RemainingUnlockCooldown(), 0);
+    EXPECT_TRUE(Shown("HUD/Views/ProductRewardCooldownView"));
+    Step();
+    EXPECT_FALSE(Shown("HUD/Views/ProductRewardCooldownView"));
+    EXPECT_TRUE(Shown("HUD/Views/ProductRewardView"));
+}
+
 TEST_F(RewardViewsTest, EverySaleRaisesAFloatingTextWithTheEarnedAmountFromAPool) {
     using Larkspur::Market::CashDesks::CashDesk;
     using Larkspur::Market::CashDesks::CashDeskEffects;
