@@ -20,6 +20,7 @@
 #include "game/services/AdsService.h"
 #include "game/sound/SoundContentTypes.h"
 #include "game/timetracking/GameTimeService.h"
+#include "game/ui/RewardContentTypes.h"
 #include "game/ui/UiContentTypes.h"
 #include "game/ui/ViewContentTypes.h"
 #include "game/upgrades/UpgradeDataSelector.h"
@@ -112,6 +113,7 @@ void RegisterGameContentTypes(TypeRegistry& registry) {
     Orlo::Modules::SoundEvents::RegisterSoundContentTypes(registry);
     UI::RegisterUiContentTypes(registry);
     UI::RegisterViewContentTypes(registry);
+    UI::RegisterRewardContentTypes(registry);
 }
 
 } // namespace Larkspur

@@ -3,12 +3,14 @@
 #include "engine/content/TypeDescription.h"
 #include "engine/scene/SceneObject.h"
 #include "game/market/customers/Customer.h"
+#include "game/ui/world/ProductEquippedNotification.h"
 
 namespace Larkspur::Market::Customers::Presentation {
 
 void CustomerEffects::Describe(Engine::Content::TypeDescription<CustomerEffects>& d) {
     d.Field("customer", &CustomerEffects::customer);
     d.Field("productVisuals", &CustomerEffects::productVisuals);
+    d.Field("productEquippedNotification", &CustomerEffects::productEquippedNotification);
     d.Field("onProductPicked", &CustomerEffects::onProductPicked);
 }
 
@@ -37,6 +39,10 @@ void CustomerEffects::OnProduct(Products::IProduct* product) {
         visuals->SetActive(true);
     }
     onProductPicked.Invoke(GetWorld());
+    if (::Larkspur::UI::World::ProductEquippedNotification* notification =
+            productEquippedNotification.Get()) {
+        notification->Show(*product);
+    }
 }
 
 } // namespace Larkspur::Market::Customers::Presentation

@@ -1,6 +1,7 @@
 // CustomerEffects: shows what a customer has chosen. When it is created it subscribes to the
 // customer's Product and hides the product visuals; on every product (the one present when it
-// subscribes included, none ignored) it shows the product visuals and fires onProductPicked.
+// subscribes included, none ignored) it shows the product visuals, fires onProductPicked and pops
+// the product's icon in productEquippedNotification (when set).
 //
 // The customer defaults to the one on the same object. The visuals are usually tinted by a
 // HeldProductLook beside them; the effect group usually pops them (a ScalePunch) and plays a burst
@@ -24,6 +25,9 @@ class IProduct;
 namespace Larkspur::Market::Customers {
 class Customer;
 }
+namespace Larkspur::UI::World {
+class ProductEquippedNotification;
+}
 
 namespace Larkspur::Market::Customers::Presentation {
 
@@ -34,6 +38,7 @@ public:
     // Authored.
     Engine::Ref<Customer> customer;
     Engine::Ref<Engine::SceneObject> productVisuals;
+    Engine::Ref<::Larkspur::UI::World::ProductEquippedNotification> productEquippedNotification;
     Visuals::EffectGroup onProductPicked;
 
 protected:
