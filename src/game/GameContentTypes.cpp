@@ -21,6 +21,7 @@
 #include "game/sound/SoundContentTypes.h"
 #include "game/timetracking/GameTimeService.h"
 #include "game/ui/UiContentTypes.h"
+#include "game/ui/UnlockContentTypes.h"
 #include "game/ui/ViewContentTypes.h"
 #include "game/upgrades/UpgradeDataSelector.h"
 #include "game/upgrades/UpgradeService.h"
@@ -112,6 +113,7 @@ void RegisterGameContentTypes(TypeRegistry& registry) {
     Orlo::Modules::SoundEvents::RegisterSoundContentTypes(registry);
     UI::RegisterUiContentTypes(registry);
     UI::RegisterViewContentTypes(registry);
+    UI::RegisterUnlockContentTypes(registry);
 }
 
 } // namespace Larkspur
