@@ -1,6 +1,7 @@
 #include "game/ui/UnlockContentTypes.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "game/ui/elements/CanvasCamera.h"
 #include "game/ui/presenters/BuySectionObjectPresenter.h"
 #include "game/ui/presenters/OpenSectionUnlocksButton.h"
 #include "game/ui/presenters/UnlockHudPresenters.h"
@@ -9,6 +10,7 @@
 namespace Larkspur::UI {
 
 void RegisterUnlockContentTypes(Engine::Content::TypeRegistry& registry) {
+    registry.AddComponent<Elements::CanvasCamera>("CanvasCamera");
     registry.AddComponent<Presenters::UnlockCashDeskHudPresenter>("UnlockCashDeskHudPresenter");
     registry.AddComponent<Presenters::UnlockSectionHudPresenter>("UnlockSectionHudPresenter");
     registry.AddComponent<Presenters::BuySectionObjectPresenter>("BuySectionObjectPresenter");
