@@ -165,6 +165,28 @@ TEST_F(UnlockPanelsTest, APurchaseButtonBuysItsObjectOnceAndHides) {
     EXPECT_FALSE(buttonObject.ActiveSelf()); // in content the button is a child of the presenter
 }
 
+TEST_F(UnlockPanelsTest, APurchaseButtonOverAnObjectBoughtInTheSaveSwitchesOff) {
+    for (bool beforeFirstFrame : {true, false}) {
+        SCOPED_TRACE(beforeFirstFrame ? "restored before the first frame" : "restored after it");
+        TestMarketSection& section = AddSection(World(), "Bakery");
+        SectionObject& object = AddObject(section, "SectionObjectData_fern", 250);
+        Engine::SceneObject& buttonObject = World().CreateObject("Buy button", &object.GetSceneObject());
+        auto& presenter = buttonObject.AddComponent<Presenters::BuySectionObjectPresenter>();
+        presenter.costText = &MakeLabel("Cost");
+        presenter.button = &MakeButton<DragAwareButton>("Buy", PlainButton);
+        section.Setup(MakeSectionData("MarketSectionData_bakery"));
+        if (beforeFirstFrame) {
+            object.UnlockOnGameLoad();
+        }
+        Step();
+        EXPECT_NE(buttonObject.ActiveSelf(), beforeFirstFrame);
+        object.UnlockOnGameLoad();
+        EXPECT_FALSE(buttonObject.ActiveSelf());
+        World().DestroyImmediate(section.GetSceneObject());
+        World().DestroyImmediate(presenter.button->GetSceneObject());
+    }
+}
+
 class SectionUnlocksViewTest : public UnlockPanelsTest {
 protected:
     static glm::vec2 Row(int index) { return {300, 1820 - 200 * static_cast<float>(index)}; }
