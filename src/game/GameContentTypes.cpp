@@ -22,6 +22,7 @@
 #include "game/timetracking/GameTimeService.h"
 #include "game/ui/RewardContentTypes.h"
 #include "game/ui/UiContentTypes.h"
+#include "game/ui/UnlockContentTypes.h"
 #include "game/ui/ViewContentTypes.h"
 #include "game/upgrades/UpgradeDataSelector.h"
 #include "game/upgrades/UpgradeService.h"
@@ -114,6 +115,7 @@ void RegisterGameContentTypes(TypeRegistry& registry) {
     UI::RegisterUiContentTypes(registry);
     UI::RegisterViewContentTypes(registry);
     UI::RegisterRewardContentTypes(registry);
+    UI::RegisterUnlockContentTypes(registry);
 }
 
 } // namespace Larkspur

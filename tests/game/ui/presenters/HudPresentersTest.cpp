@@ -186,7 +186,12 @@ TEST_F(HudTest, AnIdleFrameRebuildsNoTextMesh) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Label(labels[i]).MeshBuildCount(), builds[i]) << labels[i];
     }
-    EXPECT_LE(ui.DrawCommandCount(), 30u);
+    // The budget covers the HUD and its panels; world-space indicators over the market draw apart.
+    std::size_t screenCommands = 0;
+    for (const Engine::UI::UiDrawList& list : ui.DrawLists()) {
+        screenCommands += list.worldSpace ? 0 : list.commands.size();
+    }
+    EXPECT_LE(screenCommands, 30u);
     // A change rebuilds just the label that changed.
     PlayerResources::GetInstance()->Money().SetValue(123'456);
     game.Step(Frame);
