@@ -7,12 +7,14 @@
 #include "game/ui/elements/DragAwareButton.h"
 #include "game/ui/presenters/CashierPropertyUpgradePresenter.h"
 #include "game/ui/presenters/MarketSectionUpgradePresenter.h"
+#include "game/ui/presenters/SettingsButtonPresenter.h"
 #include "game/ui/presenters/ShowCashDeskUpgradesButtonPresenter.h"
 #include "game/ui/presenters/UpgradePresenter.h"
 #include "game/ui/presenters/animations/ButtonClickBounce.h"
 #include "game/ui/presenters/animations/SlideHidingAnimation.h"
 #include "game/ui/views/UpgradeCashDeskView.h"
 #include "game/ui/views/UpgradeLevelView.h"
+#include "game/ui/views/UserSettingsView.h"
 
 namespace Larkspur::UI {
 
@@ -36,6 +38,8 @@ void RegisterViewContentTypes(Engine::Content::TypeRegistry& registry) {
     registry.AddStruct<Views::CashDeskFullyUpgradedStateChanged>("CashDeskFullyUpgradedStateChanged");
     registry.AddComponent<Views::UpgradeCashDeskView>("UpgradeCashDeskView");
     registry.AddComponent<Views::UpgradeLevelView>("UpgradeLevelView");
+    registry.AddComponent<Views::UserSettingsView>("UserSettingsView");
+    registry.AddComponent<Presenters::SettingsButtonPresenter>("SettingsButtonPresenter");
 }
 
 } // namespace Larkspur::UI
