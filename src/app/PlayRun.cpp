@@ -13,6 +13,8 @@
 #include "game/camera/RailCameraController.h"
 #include "game/market/MarketSection.h"
 #include "game/market/cashdesks/CashDesk.h"
+#include "game/ui/UiViewManager.h"
+#include "game/ui/views/UserSettingsView.h"
 #include "platform/al/OpenAlAudioDevice.h"
 #include "platform/gl/GlRenderDevice.h"
 #include "platform/gl/GlUiRenderer.h"
@@ -234,6 +236,18 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         if (!ViewSection(world, *options.viewSection, err)) {
             return 2;
         }
+    }
+    if (options.openView) {
+        // One still frame first: the view reads the volumes the settings restore on their first frame.
+        world.Step(0.0f);
+        Larkspur::UI::UiViewManager* manager = Larkspur::UI::UiViewManager::GetInstance();
+        Larkspur::UI::Views::UserSettingsView* view =
+            manager ? manager->GetView<Larkspur::UI::Views::UserSettingsView>() : nullptr;
+        if (!view) {
+            err << "larkspur: --open-view: the HUD has no " << *options.openView << " view\n";
+            return 2;
+        }
+        view->Show(true);
     }
     std::optional<Autoplayer> autoplayer;
     if (options.autoplay) {
