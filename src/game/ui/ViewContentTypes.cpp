@@ -2,6 +2,7 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "game/market/SectionUpgradeType.h"
+#include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/UiViewManager.h"
 #include "game/ui/UiViewRegistry.h"
 #include "game/ui/elements/DragAwareButton.h"
@@ -21,6 +22,7 @@ namespace Larkspur::UI {
 void RegisterViewContentTypes(Engine::Content::TypeRegistry& registry) {
     registry.AddComponent<UiViewManager>("UiViewManager");
     registry.AddComponent<UiViewRegistry>("UiViewRegistry");
+    registry.AddComponent<KeyboardShortcuts>("KeyboardShortcuts");
     registry.AddComponent<Presenters::Animations::SlideHidingAnimation>("SlideHidingAnimation");
     registry.AddComponent<Presenters::Animations::ButtonClickBounce>("ButtonClickBounce");
     registry.AddComponent<Elements::DragAwareButton>("DragAwareButton");

@@ -1,6 +1,6 @@
 // The settings view as the game ships it: its sliders, dragged and tapped through real pointer
 // events, set the player's volumes in the mixer and the preferences, and the next session shows
-// them again. The HUD's settings button opens it.
+// them again. The HUD's settings button opens it; Esc and L open and close views.
 #include "game/ui/views/UserSettingsView.h"
 
 #include "engine/audio/AudioMixer.h"
@@ -9,9 +9,11 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameContent.h"
 #include "game/applicationsetup/PlayerSettings.h"
+#include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/UiGameFixture.h"
 #include "game/ui/UiViewManager.h"
 #include "game/ui/presenters/SettingsButtonPresenter.h"
+#include "game/ui/views/UpgradeLevelView.h"
 
 #include <memory>
 #include <string>
@@ -53,9 +55,9 @@ protected:
         audio.defaultMasterVolume = 1.0f;
         audio.defaultEffectsVolume = 0.8f;
         audio.defaultMusicVolume = 0.5f;
-        UiViewManager::GetInstance()->viewPrefabs = {
+        UiViewManager::GetInstance()->viewPrefabs.push_back(
             Shipped().Database().Find<Engine::Content::ContentTemplate>(
-                "templates/ui/user-settings-view.json")};
+                "templates/ui/user-settings-view.json"));
         Step(); // the settings' first frame restores the volumes
     }
     void NextSession() {
@@ -148,6 +150,28 @@ TEST_F(UserSettingsViewTest, TheSettingsButtonOpensTheViewAndItsCloseButtonHides
     World().GetSystem<Engine::UI::UiSystem>().UpdateLayout();
     Tap(close->GetComponent<Engine::UI::RectTransform>()->CanvasBounds().Center());
     EXPECT_FALSE(view->GetSceneObject().ActiveSelf());
+}
+
+TEST_F(UserSettingsViewTest, EscHidesTheViewShownLastAndLShowsTheLevelView) {
+    World().CreateObject("Shortcuts").AddComponent<KeyboardShortcuts>();
+    auto key = [this](Engine::Key pressed) {
+        input().PostKeyDown(pressed);
+        Step();
+    };
+    key(Engine::Key::Escape); // no view open: nothing happens
+    key(Engine::Key::L);
+    auto* level = UiViewManager::GetInstance()->GetView<Views::UpgradeLevelView>();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->GetSceneObject().ActiveSelf());
+    Views::UserSettingsView& settings = OpenView();
+
+    key(Engine::Key::Escape);
+    EXPECT_FALSE(settings.GetSceneObject().ActiveSelf());
+    EXPECT_TRUE(level->GetSceneObject().ActiveSelf());
+    Step(); // a key acts once, in the frame after its press
+    EXPECT_TRUE(level->GetSceneObject().ActiveSelf());
+    key(Engine::Key::Escape);
+    EXPECT_FALSE(level->GetSceneObject().ActiveSelf());
 }
 
 } // namespace
