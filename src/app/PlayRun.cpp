@@ -23,6 +23,7 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <fmt/format.h>
@@ -61,6 +62,13 @@ bool SaveScreenshot(const Platform::Gl::GlRenderDevice& device, const std::files
     int height = 0;
     return device.ReadPixels(pixels, width, height) && WritePng(file, pixels, width, height);
 }
+
+// The sections the number keys show, in the market's order.
+constexpr std::array<std::pair<Engine::Key, const char*>, 4> SectionKeys{
+    {{Engine::Key::Digit1, "greengrocer"},
+     {Engine::Key::Digit2, "bakery"},
+     {Engine::Key::Digit3, "electronics"},
+     {Engine::Key::Digit4, "foodcourt"}}};
 
 CameraControl::RailCameraController* FindRailCamera(const Engine::World& world) {
     Engine::Camera* camera = Engine::Camera::Main(world);
@@ -331,6 +339,12 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                 rail->JumpToEnd();
             } else if (events.scrollKeys != 0) {
                 rail->ScrollAlong(static_cast<float>(events.scrollKeys) * KeyScrollSpeed * frameTime);
+            }
+            // 1 to 4 jump to a section, as the last step took the keys in.
+            for (std::size_t i = 0; i < SectionKeys.size(); ++i) {
+                if (input.GetKeyDown(SectionKeys[i].first)) {
+                    ViewSection(world, SectionKeys[i].second, err);
+                }
             }
             stats.railKeyed += std::abs(rail->RailPosition() - railBefore);
         }
