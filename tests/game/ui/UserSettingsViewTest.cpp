@@ -13,6 +13,7 @@
 #include "game/ui/UiGameFixture.h"
 #include "game/ui/UiViewManager.h"
 #include "game/ui/presenters/SettingsButtonPresenter.h"
+#include "game/ui/presenters/animations/ButtonClickBounce.h"
 #include "game/ui/views/UpgradeLevelView.h"
 
 #include <memory>
@@ -172,6 +173,34 @@ TEST_F(UserSettingsViewTest, EscHidesTheViewShownLastAndLShowsTheLevelView) {
     EXPECT_TRUE(level->GetSceneObject().ActiveSelf());
     key(Engine::Key::Escape);
     EXPECT_FALSE(level->GetSceneObject().ActiveSelf());
+}
+
+TEST_F(UserSettingsViewTest, ReduceMotionIsKeptAndStopsButtonBounces) {
+    auto& button = MakeButton("Bouncy", {540, 200}, {200, 200});
+    button.GetSceneObject().AddComponent<Presenters::Animations::ButtonClickBounce>();
+    Step();
+    auto scaleAfterTap = [&] {
+        input().PostTouchDown(0, {540, 200});
+        Step();
+        input().PostTouchUp(0, {540, 200});
+        Step(3); // the punch is under way
+        return button.GetTransform().LocalScale().x;
+    };
+    EXPECT_NE(scaleAfterTap(), 1.0f);
+    Step(120);
+
+    Views::UserSettingsView& view = OpenView();
+    ASSERT_TRUE(view.reduceMotionToggle);
+    EXPECT_FALSE(view.reduceMotionToggle->IsOn());
+    Tap(view.reduceMotionToggle->GetComponent<Engine::UI::RectTransform>()->CanvasBounds().Center());
+    EXPECT_TRUE(view.reduceMotionToggle->IsOn());
+    EXPECT_EQ(game.Preferences().GetInt("LKP_UserPrefs_ReduceMotion", -1), 1);
+    view.Hide(false);
+    Step();
+    EXPECT_FLOAT_EQ(scaleAfterTap(), 1.0f);
+
+    NextSession();
+    EXPECT_TRUE(OpenView().reduceMotionToggle->IsOn());
 }
 
 } // namespace

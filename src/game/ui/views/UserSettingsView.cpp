@@ -1,5 +1,6 @@
 #include "game/ui/views/UserSettingsView.h"
 
+#include "game/applicationsetup/MotionSection.h"
 #include "game/applicationsetup/PlayerSettings.h"
 
 namespace Larkspur::UI::Views {
@@ -8,9 +9,16 @@ void UserSettingsView::Describe(Engine::Content::TypeDescription<UserSettingsVie
     UiView::Describe(d);
     d.Field("musicSlider", &UserSettingsView::musicSlider).Required();
     d.Field("sfxSlider", &UserSettingsView::sfxSlider).Required();
+    d.Field("reduceMotionToggle", &UserSettingsView::reduceMotionToggle);
 }
 
 void UserSettingsView::Awake() {
+    if (Engine::UI::Toggle* toggle = reduceMotionToggle.Get()) {
+        toggle->SetIsOn(ApplicationSetup::Settings::Sections::MotionSection().ReduceMotion(), false);
+        sliderObservers += toggle->ValueChanged.Subscribe([](const bool& reduce) {
+            ApplicationSetup::Settings::Sections::MotionSection().SetReduceMotion(reduce);
+        });
+    }
     ApplicationSetup::PlayerSettings* settings = ApplicationSetup::PlayerSettings::GetInstance();
     if (settings == nullptr) {
         return;

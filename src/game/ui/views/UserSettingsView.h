@@ -1,11 +1,13 @@
 // UserSettingsView: the music and sound-effects volumes on two sliders. The view keeps no settings
 // of its own: when it is created it reads both volumes from the player settings' audio section,
 // then writes each slider's new value back on every change while the player drags, and the section
-// applies it to the mixer and stores it at once. A close button bound to Hide closes it.
+// applies it to the mixer and stores it at once. The reduce-motion toggle works the same way on
+// the motion preference. A close button bound to Hide closes it.
 #pragma once
 
 #include "engine/core/Ref.h"
 #include "engine/core/Subscription.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "game/ui/UiView.h"
 
@@ -21,6 +23,8 @@ public:
 
     Engine::Ref<Engine::UI::Slider> musicSlider;
     Engine::Ref<Engine::UI::Slider> sfxSlider;
+    // The reduce-motion switch; may be unset.
+    Engine::Ref<Engine::UI::Toggle> reduceMotionToggle;
 
 protected:
     void Awake() override;
