@@ -1,6 +1,7 @@
 #include "game/applicationsetup/PlayerSettings.h"
 
 #include "engine/content/TypeDescription.h"
+#include "game/applicationsetup/NotationSection.h"
 
 namespace Larkspur::ApplicationSetup {
 
@@ -10,6 +11,7 @@ void PlayerSettings::Describe(Engine::Content::TypeDescription<PlayerSettings>& 
 
 void PlayerSettings::Start() {
     audioSettings.RestoreSettings();
+    Settings::Sections::NotationSection().RestoreSettings();
 }
 
 } // namespace Larkspur::ApplicationSetup

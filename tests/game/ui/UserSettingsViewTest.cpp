@@ -9,9 +9,12 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameContent.h"
 #include "game/applicationsetup/PlayerSettings.h"
+#include "game/economy/Formatters.h"
+#include "game/economy/PlayerResources.h"
 #include "game/ui/KeyboardShortcuts.h"
 #include "game/ui/UiGameFixture.h"
 #include "game/ui/UiViewManager.h"
+#include "game/ui/presenters/MoneyPresenter.h"
 #include "game/ui/presenters/SettingsButtonPresenter.h"
 #include "game/ui/presenters/animations/ButtonClickBounce.h"
 #include "game/ui/views/UpgradeLevelView.h"
@@ -27,6 +30,8 @@ using ApplicationSetup::PlayerSettings;
 class UserSettingsViewTest : public Testing::UiGameFixture {
 protected:
     UserSettingsViewTest() { StartSettings(); }
+    // The notation is the process's; the next test starts with the game's suffixes.
+    ~UserSettingsViewTest() override { Economy::Formatters::SetNotation(Economy::Notation::Suffixes); }
 
     static const GameContent& Shipped() {
         static const std::unique_ptr<GameContent> content = [] {
@@ -201,6 +206,43 @@ TEST_F(UserSettingsViewTest, ReduceMotionIsKeptAndStopsButtonBounces) {
 
     NextSession();
     EXPECT_TRUE(OpenView().reduceMotionToggle->IsOn());
+}
+
+TEST_F(UserSettingsViewTest, TheNotationButtonRewritesTheMoneyLabelAndIsKept) {
+    Engine::UI::Text& money = MakeLabel("Money");
+    auto& presenter = money.GetSceneObject().AddComponent<Presenters::MoneyPresenter>();
+    presenter.moneyText = Engine::Ref<Engine::UI::Text>(&money);
+    Step();
+    Economy::PlayerResources::GetInstance()->EarnMoney(123456);
+    Step();
+    EXPECT_EQ(money.GetText(), Economy::PlayerResources::GetInstance()->FormatMoney(123456));
+    const std::string suffixed = money.GetText();
+
+    Views::UserSettingsView& view = OpenView();
+    ASSERT_TRUE(view.notationButton && view.notationLabel);
+    const auto button =
+        view.notationButton->GetComponent<Engine::UI::RectTransform>()->CanvasBounds().Center();
+    struct Case {
+        const char* label;
+        const char* number;
+    };
+    for (const Case c : {Case{"1.5e4", "1.23e5"}, Case{"15e3", "123.46e3"}, Case{"15K", nullptr}}) {
+        SCOPED_TRACE(c.label);
+        Tap(button);
+        EXPECT_EQ(view.notationLabel->GetText(), c.label);
+        if (c.number) {
+            EXPECT_NE(money.GetText().find(c.number), std::string::npos) << money.GetText();
+        } else {
+            EXPECT_EQ(money.GetText(), suffixed);
+        }
+    }
+    Tap(button); // scientific again, for the next session
+    EXPECT_EQ(game.Preferences().GetInt("LKP_UserPrefs_Notation", -1), 1);
+
+    Economy::Formatters::SetNotation(Economy::Notation::Suffixes);
+    NextSession();
+    EXPECT_EQ(Economy::Formatters::CurrentNotation(), Economy::Notation::Scientific);
+    EXPECT_EQ(OpenView().notationLabel->GetText(), "1.5e4");
 }
 
 } // namespace

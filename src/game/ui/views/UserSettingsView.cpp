@@ -1,7 +1,9 @@
 #include "game/ui/views/UserSettingsView.h"
 
 #include "game/applicationsetup/MotionSection.h"
+#include "game/applicationsetup/NotationSection.h"
 #include "game/applicationsetup/PlayerSettings.h"
+#include "game/ui/presenters/MoneyPresenter.h"
 
 namespace Larkspur::UI::Views {
 
@@ -10,9 +12,27 @@ void UserSettingsView::Describe(Engine::Content::TypeDescription<UserSettingsVie
     d.Field("musicSlider", &UserSettingsView::musicSlider).Required();
     d.Field("sfxSlider", &UserSettingsView::sfxSlider).Required();
     d.Field("reduceMotionToggle", &UserSettingsView::reduceMotionToggle);
+    d.Field("notationButton", &UserSettingsView::notationButton);
+    d.Field("notationLabel", &UserSettingsView::notationLabel);
 }
 
 void UserSettingsView::Awake() {
+    if (Engine::UI::Button* button = notationButton.Get()) {
+        ShowNotation();
+        sliderObservers += button->Clicked.Subscribe([this] {
+            using Economy::Notation;
+            ApplicationSetup::Settings::Sections::NotationSection section;
+            const Notation next = section.Notation() == Notation::Suffixes     ? Notation::Scientific
+                                  : section.Notation() == Notation::Scientific ? Notation::Engineering
+                                                                               : Notation::Suffixes;
+            section.SetNotation(next);
+            ShowNotation();
+            for (Presenters::MoneyPresenter* money :
+                 GetWorld().FindObjectsOfType<Presenters::MoneyPresenter>()) {
+                money->Refresh();
+            }
+        });
+    }
     if (Engine::UI::Toggle* toggle = reduceMotionToggle.Get()) {
         toggle->SetIsOn(ApplicationSetup::Settings::Sections::MotionSection().ReduceMotion(), false);
         sliderObservers += toggle->ValueChanged.Subscribe([](const bool& reduce) {
@@ -36,6 +56,22 @@ void UserSettingsView::Awake() {
         effects->SetValue(audioSettings->SoundEffectsVolume(), false);
         sliderObservers += effects->ValueChanged.Subscribe(
             [this](const float& value) { audioSettings->SetSoundEffectsVolume(value); });
+    }
+}
+
+void UserSettingsView::ShowNotation() {
+    if (Engine::UI::Text* label = notationLabel.Get()) {
+        switch (ApplicationSetup::Settings::Sections::NotationSection().Notation()) {
+        case Economy::Notation::Suffixes:
+            label->SetText("15K");
+            break;
+        case Economy::Notation::Scientific:
+            label->SetText("1.5e4");
+            break;
+        case Economy::Notation::Engineering:
+            label->SetText("15e3");
+            break;
+        }
     }
 }
 
