@@ -1,6 +1,7 @@
 #include "game/applicationsetup/PlayerSettings.h"
 
 #include "engine/content/TypeDescription.h"
+#include "game/applicationsetup/DisplaySection.h"
 #include "game/applicationsetup/NotationSection.h"
 
 namespace Larkspur::ApplicationSetup {
@@ -12,6 +13,7 @@ void PlayerSettings::Describe(Engine::Content::TypeDescription<PlayerSettings>& 
 void PlayerSettings::Start() {
     audioSettings.RestoreSettings();
     Settings::Sections::NotationSection().RestoreSettings();
+    Settings::Sections::DisplaySection().Apply(GetWorld());
 }
 
 } // namespace Larkspur::ApplicationSetup

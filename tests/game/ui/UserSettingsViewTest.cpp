@@ -6,8 +6,10 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentTemplate.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameContent.h"
+#include "game/applicationsetup/DisplaySection.h"
 #include "game/applicationsetup/PlayerSettings.h"
 #include "game/economy/Formatters.h"
 #include "game/economy/PlayerResources.h"
@@ -243,6 +245,25 @@ TEST_F(UserSettingsViewTest, TheNotationButtonRewritesTheMoneyLabelAndIsKept) {
     NextSession();
     EXPECT_EQ(Economy::Formatters::CurrentNotation(), Economy::Notation::Scientific);
     EXPECT_EQ(OpenView().notationLabel->GetText(), "1.5e4");
+}
+
+TEST_F(UserSettingsViewTest, TheInterfaceSizeScalesTheScreenCanvasAndIsKept) {
+    auto* canvas = canvasObject->GetComponent<Engine::UI::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    const float before = canvas->ScaleFactor();
+    Views::UserSettingsView& view = OpenView();
+    ASSERT_TRUE(view.uiScaleSlider);
+    EXPECT_FLOAT_EQ(view.uiScaleSlider->Value(), 1.0f);
+    Tap(Along(*view.uiScaleSlider, 1.0f));
+    EXPECT_FLOAT_EQ(view.uiScaleSlider->Value(), 1.25f);
+    World().GetSystem<Engine::UI::UiSystem>().UpdateLayout();
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), before * 1.25f);
+
+    NextSession();
+    EXPECT_FLOAT_EQ(game.Preferences().GetFloat("LKP_UserPrefs_UiScale", -1), 1.25f);
+    auto& next = World().CreateObject("Screen").AddComponent<Engine::UI::Canvas>();
+    ApplicationSetup::Settings::Sections::DisplaySection().Apply(World());
+    EXPECT_FLOAT_EQ(next.userScale, 1.25f);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/ui/views/UserSettingsView.h"
 
+#include "game/applicationsetup/DisplaySection.h"
 #include "game/applicationsetup/MotionSection.h"
 #include "game/applicationsetup/NotationSection.h"
 #include "game/applicationsetup/PlayerSettings.h"
@@ -13,10 +14,17 @@ void UserSettingsView::Describe(Engine::Content::TypeDescription<UserSettingsVie
     d.Field("sfxSlider", &UserSettingsView::sfxSlider).Required();
     d.Field("reduceMotionToggle", &UserSettingsView::reduceMotionToggle);
     d.Field("notationButton", &UserSettingsView::notationButton);
+    d.Field("uiScaleSlider", &UserSettingsView::uiScaleSlider);
     d.Field("notationLabel", &UserSettingsView::notationLabel);
 }
 
 void UserSettingsView::Awake() {
+    if (Engine::UI::Slider* scale = uiScaleSlider.Get()) {
+        using ApplicationSetup::Settings::Sections::DisplaySection;
+        scale->SetValue(DisplaySection().UiScale(), false);
+        sliderObservers += scale->ValueChanged.Subscribe(
+            [this](const float& value) { DisplaySection().SetUiScale(GetWorld(), value); });
+    }
     if (Engine::UI::Button* button = notationButton.Get()) {
         ShowNotation();
         sliderObservers += button->Clicked.Subscribe([this] {

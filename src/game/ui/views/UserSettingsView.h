@@ -27,6 +27,8 @@ public:
     Engine::Ref<Engine::UI::Slider> sfxSlider;
     // The reduce-motion switch; may be unset.
     Engine::Ref<Engine::UI::Toggle> reduceMotionToggle;
+    // The interface size, applied at once as it moves; may be unset.
+    Engine::Ref<Engine::UI::Slider> uiScaleSlider;
     // A click moves on to the next notation (suffixes, scientific, engineering); may be unset.
     Engine::Ref<Engine::UI::Button> notationButton;
     Engine::Ref<Engine::UI::Text> notationLabel;
