@@ -94,6 +94,9 @@ int RunCommandLine(int argc, char** argv) {
     playCommand->add_option(
         "--view-section", play.viewSection,
         "Show this market section (greengrocer, bakery, electronics, foodcourt), even a locked one.");
+    playCommand
+        ->add_option("--open-view", play.openView, "Show this view over the HUD from the start: settings.")
+        ->check(CLI::IsMember({"settings"}));
     playCommand->add_flag("--stats", play.stats,
                           "At exit: frames, frame rate, CPU time per frame, draw calls and triangles.");
     playCommand->add_flag("--mute", play.mute, "Play without sound: no sound device is opened.");

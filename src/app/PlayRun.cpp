@@ -13,6 +13,8 @@
 #include "game/camera/RailCameraController.h"
 #include "game/market/MarketSection.h"
 #include "game/market/cashdesks/CashDesk.h"
+#include "game/ui/UiViewManager.h"
+#include "game/ui/views/UserSettingsView.h"
 #include "platform/al/OpenAlAudioDevice.h"
 #include "platform/gl/GlRenderDevice.h"
 #include "platform/gl/GlUiRenderer.h"
@@ -21,6 +23,7 @@
 #include "platform/sdl/SdlWindow.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <fmt/format.h>
@@ -59,6 +62,13 @@ bool SaveScreenshot(const Platform::Gl::GlRenderDevice& device, const std::files
     int height = 0;
     return device.ReadPixels(pixels, width, height) && WritePng(file, pixels, width, height);
 }
+
+// The sections the number keys show, in the market's order.
+constexpr std::array<std::pair<Engine::Key, const char*>, 4> SectionKeys{
+    {{Engine::Key::Digit1, "greengrocer"},
+     {Engine::Key::Digit2, "bakery"},
+     {Engine::Key::Digit3, "electronics"},
+     {Engine::Key::Digit4, "foodcourt"}}};
 
 CameraControl::RailCameraController* FindRailCamera(const Engine::World& world) {
     Engine::Camera* camera = Engine::Camera::Main(world);
@@ -235,6 +245,18 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             return 2;
         }
     }
+    if (options.openView) {
+        // One still frame first: the view reads the volumes the settings restore on their first frame.
+        world.Step(0.0f);
+        Larkspur::UI::UiViewManager* manager = Larkspur::UI::UiViewManager::GetInstance();
+        Larkspur::UI::Views::UserSettingsView* view =
+            manager ? manager->GetView<Larkspur::UI::Views::UserSettingsView>() : nullptr;
+        if (!view) {
+            err << "larkspur: --open-view: the HUD has no " << *options.openView << " view\n";
+            return 2;
+        }
+        view->Show(true);
+    }
     std::optional<Autoplayer> autoplayer;
     if (options.autoplay) {
         out << "Timeline:\n";
@@ -317,6 +339,12 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                 rail->JumpToEnd();
             } else if (events.scrollKeys != 0) {
                 rail->ScrollAlong(static_cast<float>(events.scrollKeys) * KeyScrollSpeed * frameTime);
+            }
+            // 1 to 4 jump to a section, as the last step took the keys in.
+            for (std::size_t i = 0; i < SectionKeys.size(); ++i) {
+                if (input.GetKeyDown(SectionKeys[i].first)) {
+                    ViewSection(world, SectionKeys[i].second, err);
+                }
             }
             stats.railKeyed += std::abs(rail->RailPosition() - railBefore);
         }

@@ -37,6 +37,8 @@ struct PlayOptions {
     DebugStartOptions debug;
     // The object name of a market section under "Market" that the camera shows from the first frame.
     std::optional<std::string> viewSection;
+    // A view shown over the HUD from the first frame: "settings".
+    std::optional<std::string> openView;
     bool stats = false;
     bool mute = false;
     bool logSales = false;

@@ -157,8 +157,16 @@ bool InputSystem::ApplyMouseEvent(const PendingEvent& event) {
     }
 }
 
+void InputSystem::PostKeyDown(Key key) {
+    if (key != Key::Count) {
+        pendingKeys_[static_cast<std::size_t>(key)] = true;
+    }
+}
+
 void InputSystem::Step(World&) {
     RetirePreviousFrame();
+    keysDown_ = pendingKeys_;
+    pendingKeys_.fill(false);
     waiting_.clear();
     waitingFingers_.clear();
     bool mouseWaits = false;

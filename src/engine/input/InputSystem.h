@@ -32,6 +32,9 @@
 
 namespace Engine {
 
+// The keys the game answers to. A desktop backend maps its key codes onto these.
+enum class Key { Escape, L, Digit1, Digit2, Digit3, Digit4, Space, Count };
+
 class InputSystem final : public IWorldSystem {
 public:
     // Buttons 0 (left), 1 (right), 2 (middle), 3 and 4 (side buttons).
@@ -53,6 +56,8 @@ public:
     // Null when no current touch has this finger id.
     const Touch* FindTouch(int fingerId) const;
     // Held now; pressed this frame; released this frame. False for a button outside 0..4.
+    // True in the one frame after the key was pressed (a key held down does not repeat).
+    bool GetKeyDown(Key key) const { return keysDown_[static_cast<std::size_t>(key)]; }
     bool GetMouseButton(int button) const;
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
@@ -77,6 +82,7 @@ public:
     void PostTouchUp(int fingerId, const glm::vec2& position);
     // The system took the finger away (a gesture of the platform, a call): no release.
     void PostTouchCancel(int fingerId);
+    void PostKeyDown(Key key);
     void PostMouseMove(const glm::vec2& position);
     void PostMouseButton(int button, bool down);
     void PostMouseWheel(const glm::vec2& delta);
@@ -116,6 +122,8 @@ private:
     bool focused_ = true;
     IUiRaycaster* uiRaycaster_ = nullptr;
 
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keysDown_{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> pendingKeys_{};
     std::vector<PendingEvent> pending_;
     std::vector<PendingEvent> waiting_;
     std::vector<int> waitingFingers_;

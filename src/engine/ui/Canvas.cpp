@@ -129,7 +129,8 @@ void Canvas::UpdateLayout(const glm::vec2& screenSize) {
         const float logWidth = std::log2(screenSize.x / reference.x);
         const float logHeight = std::log2(screenSize.y / reference.y);
         const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-        scaleFactor_ = std::exp2(logWidth + (logHeight - logWidth) * match);
+        scaleFactor_ =
+            std::exp2(logWidth + (logHeight - logWidth) * match) * std::clamp(userScale, 0.5f, 2.0f);
         size_ = screenSize / scaleFactor_;
         rootRect = UiRect{-size_ * 0.5f, size_ * 0.5f};
         rootToCanvas.origin = size_ * 0.5f;

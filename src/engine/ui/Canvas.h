@@ -45,6 +45,8 @@ public:
     RenderMode renderMode = RenderMode::ScreenSpace;
     glm::vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;
+    // The player's interface size on a screen canvas, multiplying the scale factor (0.5 to 2).
+    float userScale = 1;
     int sortingOrder = 0;
     Ref<UiCamera> worldCamera;
     float worldPixelsPerUnit = 1;

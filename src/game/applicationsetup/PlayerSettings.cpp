@@ -1,6 +1,8 @@
 #include "game/applicationsetup/PlayerSettings.h"
 
 #include "engine/content/TypeDescription.h"
+#include "game/applicationsetup/DisplaySection.h"
+#include "game/applicationsetup/NotationSection.h"
 
 namespace Larkspur::ApplicationSetup {
 
@@ -10,6 +12,8 @@ void PlayerSettings::Describe(Engine::Content::TypeDescription<PlayerSettings>& 
 
 void PlayerSettings::Start() {
     audioSettings.RestoreSettings();
+    Settings::Sections::NotationSection().RestoreSettings();
+    Settings::Sections::DisplaySection().Apply(GetWorld());
 }
 
 } // namespace Larkspur::ApplicationSetup

@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 #include <cstdlib>
+#include <optional>
 
 namespace Larkspur::Platform::Sdl {
 namespace {
@@ -86,6 +87,36 @@ SdlWindow::~SdlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+namespace {
+
+// The keys the game itself answers to: Esc, L, 1 to 4 (the main row and the keypad) and Space.
+std::optional<Engine::Key> GameKey(SDL_Keycode code) {
+    switch (code) {
+    case SDLK_ESCAPE:
+        return Engine::Key::Escape;
+    case SDLK_l:
+        return Engine::Key::L;
+    case SDLK_1:
+    case SDLK_KP_1:
+        return Engine::Key::Digit1;
+    case SDLK_2:
+    case SDLK_KP_2:
+        return Engine::Key::Digit2;
+    case SDLK_3:
+    case SDLK_KP_3:
+        return Engine::Key::Digit3;
+    case SDLK_4:
+    case SDLK_KP_4:
+        return Engine::Key::Digit4;
+    case SDLK_SPACE:
+        return Engine::Key::Space;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 WindowEvents SdlWindow::PollEvents(Engine::InputSystem* input) {
     WindowEvents events;
     SDL_Event event;
@@ -139,6 +170,11 @@ WindowEvents SdlWindow::PollEvents(Engine::InputSystem* input) {
                 events.endKey = true;
                 break;
             default:
+                if (input) {
+                    if (const std::optional<Engine::Key> key = GameKey(event.key.keysym.sym)) {
+                        input->PostKeyDown(*key);
+                    }
+                }
                 break;
             }
             break;

@@ -33,8 +33,11 @@ protected:
     void Start() override;
     void OnDestroy() override;
 
-private:
+public:
+    // Writes the balance again, as after a change of the number notation.
     void Refresh();
+
+private:
     void Punch();
 
     Economy::PlayerResources* playerResources = nullptr;

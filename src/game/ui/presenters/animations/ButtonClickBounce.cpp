@@ -5,6 +5,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
+#include "game/applicationsetup/MotionSection.h"
 
 namespace Larkspur::UI::Presenters::Animations {
 
@@ -31,6 +32,9 @@ void ButtonClickBounce::OnDestroy() {
 
 void ButtonClickBounce::Bounce() {
     Engine::TweenSystem::Of(this).Complete(*this);
+    if (ApplicationSetup::Settings::Sections::MotionSection().ReduceMotion()) {
+        return;
+    }
     if (Engine::SceneObject* bouncing = target.Get()) {
         Engine::DoPunchScale(bouncing->GetTransform(), glm::vec3(PunchStrength), PunchDuration, PunchVibrato,
                              PunchElasticity)

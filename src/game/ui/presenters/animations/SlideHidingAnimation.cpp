@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/tween/ValueTweens.h"
+#include "game/applicationsetup/MotionSection.h"
 
 namespace Larkspur::UI::Presenters::Animations {
 
@@ -36,7 +37,7 @@ void SlideHidingAnimation::Slide(Engine::Event<>& starting, Engine::Event<>& fin
         return;
     }
     const glm::vec2 end = marker->AnchoredPosition();
-    if (instant) {
+    if (instant || ApplicationSetup::Settings::Sections::MotionSection().ReduceMotion()) {
         panel->SetAnchoredPosition(end);
         return;
     }
