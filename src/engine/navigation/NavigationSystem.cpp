@@ -26,6 +26,10 @@ constexpr int kQueryNodes = 2048;
 constexpr float kCollisionQueryRadii = 6.0f;
 // How far ahead the corridor is shortened by visibility, in radii (Detour's sample uses 30).
 constexpr float kPathOptimizationRadii = 30.0f;
+// A walking agent shortens its corridor by visibility (a raycast ahead) on one frame in this many,
+// the agents taking turns: a shortcut seen a few frames late changes no path visibly, and the
+// raycast is the largest part of a walker's step.
+constexpr std::int64_t kVisibilityInterval = 4;
 // Query ranges are computed from at least this radius, so a zero-radius agent still looks around.
 constexpr float kMinQueryRadius = 0.1f;
 // Below this speed (m/s) the direction of the velocity is noise and the agent does not turn.
@@ -150,6 +154,16 @@ void NavigationSystem::Step(World& world) {
         return;
     }
     const float deltaTime = world.GetTime().DeltaTime();
+    const std::int64_t frame = world.GetTime().FrameCount();
+    for (NavMeshAgent* agent : agents_) {
+        if (agent->crowdIndex_ < 0 || agent->standing_) {
+            continue;
+        }
+        unsigned char& flags = crowd_->getEditableAgent(agent->crowdIndex_)->params.updateFlags;
+        const bool shorten = (frame + agent->crowdIndex_) % kVisibilityInterval == 0;
+        flags = static_cast<unsigned char>(shorten ? flags | DT_CROWD_OPTIMIZE_VIS
+                                                   : flags & ~DT_CROWD_OPTIMIZE_VIS);
+    }
     crowd_->update(deltaTime, nullptr);
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ >= 0 && !agent->standing_) {

@@ -169,6 +169,36 @@ void CashDesk::RefreshQueueOrder() {
         }
         clients[j] = std::move(moving);
     }
+    UncrossNeighbours(first);
+}
+
+void CashDesk::UncrossNeighbours(const glm::vec3& first) {
+    // The tie rule keeps two clients near the head in their old order even when the one behind
+    // has stepped past the other; each then heads for the slot the other stands on, and as they
+    // are closer than a slot apart they push against each other for good. Such a pair trades
+    // slots: only when the client behind is strictly nearer the head, each is nearer the other's
+    // slot than its own, and they are within a slot's spacing. The trade cannot undo itself, since
+    // the pair is then in distance order, which the sort keeps; the client being served keeps its
+    // place.
+    const float spacing = cashQueue->distanceBetweenSlots;
+    for (std::size_t i = 0; i + 1 < clients.size(); ++i) {
+        if (clients[i].client == servicedClient) {
+            continue;
+        }
+        const glm::vec3 ahead = clients[i].client->Position();
+        const glm::vec3 behind = clients[i + 1].client->Position();
+        if (SquaredDistance(behind, first) >= SquaredDistance(ahead, first) ||
+            SquaredDistance(ahead, behind) >= spacing * spacing) {
+            continue;
+        }
+        const int slot = static_cast<int>(i);
+        const glm::vec3 slotAhead = cashQueue->GetPositionForIndexInQueue(slot);
+        const glm::vec3 slotBehind = cashQueue->GetPositionForIndexInQueue(slot + 1);
+        if (SquaredDistance(ahead, slotBehind) < SquaredDistance(ahead, slotAhead) &&
+            SquaredDistance(behind, slotAhead) < SquaredDistance(behind, slotBehind)) {
+            std::swap(clients[i], clients[i + 1]);
+        }
+    }
 }
 
 bool CashDesk::IsAtFirstPosition(const ICashDeskClient& client) const {

@@ -135,6 +135,7 @@ private:
 
     static bool IsAlive(const QueueEntry& entry);
     void RefreshQueueOrder();
+    void UncrossNeighbours(const glm::vec3& first);
     bool IsAtFirstPosition(const ICashDeskClient& client) const;
     Engine::Routine ServeClient(QueueEntry entry);
     void FinishService(ICashDeskClient& client);

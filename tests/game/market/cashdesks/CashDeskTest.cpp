@@ -213,6 +213,59 @@ TEST_F(CashDeskTest, QueueOrderComparesTruncatedDifferencesOfSquaredDistances) {
     }
 }
 
+TEST_F(CashDeskTest, ClientsCrossedNearTheHeadTradeSlotsOnlyWhenTheyBlockEachOther) {
+    // The queue runs from the origin along -z, a slot every metre; a is registered first.
+    struct Case {
+        const char* name;
+        glm::vec3 a;
+        glm::vec3 b;
+        bool trade;
+    };
+    const Case cases[] = {
+        {"head-on between the first two slots: the tie would hold them forever",
+         {0, 0, -0.9f},
+         {0, 0, -0.3f},
+         true},
+        {"crossed but more than a slot apart keep the tie", {0, 0, -0.95f}, {0.9f, 0, 0}, false},
+        {"b nearer the head but a nearer its own slot", {0, 0, -0.2f}, {0.1f, 0, -0.1f}, false},
+        {"b behind a", {0, 0, -0.3f}, {0, 0, -0.9f}, false},
+    };
+    Build();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestClient a;
+        TestClient b;
+        a.position = c.a;
+        desk->RegisterCustomer(a);
+        b.position = c.b;
+        desk->RegisterCustomer(b);
+        for (int frame = 0; frame < 3; ++frame) {
+            game->Step(Dt);
+            EXPECT_EQ(desk->GetIndexInQueue(a), c.trade ? 1 : 0);
+            EXPECT_EQ(desk->GetIndexInQueue(b), c.trade ? 0 : 1);
+        }
+        a.alive = false;
+        b.alive = false;
+        game->Step(Dt);
+    }
+}
+
+TEST_F(CashDeskTest, TheClientBeingServedKeepsItsPlaceToAClientCrossingIt) {
+    Build();
+    TestClient served;
+    TestClient pushing;
+    desk->RegisterCustomer(served);
+    game->Step(Dt);
+    ASSERT_EQ(desk->ServicedClient(), &served);
+    // Pushed back past the middle of the first two slots while being served.
+    served.position = {0, 0, -0.6f};
+    pushing.position = {0, 0, -0.1f};
+    desk->RegisterCustomer(pushing);
+    game->Step(Dt);
+    EXPECT_EQ(desk->GetIndexInQueue(served), 0);
+    EXPECT_EQ(desk->ServicedClient(), &served);
+}
+
 TEST_F(CashDeskTest, ClientsWalkToTheirSlotsBehindTheFirstPosition) {
     Build();
     desk->cashQueue->distanceBetweenSlots = 1.5f;
