@@ -10,8 +10,8 @@
 // market's marimba stays far below, being harmonic where the chime's bar is not) and where it
 // starts. A chime's level is that of the matched copy (its gain times the clip's level over those
 // 0.1 s). Only sales whose desks are near enough to the listener to be heard are checked. Onsets
-// are compared with the sale's play time on the mixer's clock (the mixer's clock at the first
-// frame plus the play time) and must lie within one frame (1/60 s).
+// are compared with the mixer's clock logged at each sale and must lie within one frame (1/60 s);
+// on a quiet machine that clock is the sale's play time, on a loaded one the run falls behind it.
 //
 // The music's level is the mix's level away from every sale (from 0.2 s before to 1.2 s after),
 // compared with the music file's own level over the mix's length scaled by MUSIC_VOLUME, within
@@ -194,7 +194,10 @@ int main(int argc, char** argv) {
     std::vector<double> levels;
     std::vector<bool> quiet(mix.size(), true);
     for (const Sale& sale : sales) {
-        const double due = mixerStart + sale.time;
+        // Where the sale fell on the mixer's clock: a run that falls behind real time (a loaded
+        // machine) plays each sale later than its play time, and the chime with it.
+        const double due = sale.mixer;
+        const double played = mixerStart + sale.time;
         std::fill(quiet.begin() + static_cast<std::ptrdiff_t>(sample(due - 0.2)),
                   quiet.begin() + static_cast<std::ptrdiff_t>(sample(due + 1.2)), false);
         if (due + 0.2 > mixSeconds) {
@@ -223,9 +226,9 @@ int main(int argc, char** argv) {
         const double level = chimeLevel + Decibels(std::abs(match.gain));
         std::printf(
             "sale at %.3f s (frame %d, %.1f from the listener): match %.2f at pitch %.4f, onset %+.1f ms "
-            "from its play time (%+.1f ms from the mixer's clock at the sale), chime %.1f dBFS\n",
+            "from the mixer's clock at the sale (%+.1f ms from its play time), chime %.1f dBFS\n",
             sale.time, sale.frame, sale.distance, match.score, match.pitch, 1000 * offset,
-            1000 * (onset - sale.mixer), level);
+            1000 * (onset - played), level);
         if (match.score < MatchThreshold) {
             std::printf("  FAIL: no chime heard\n");
             ++failures;
