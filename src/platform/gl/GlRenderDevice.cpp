@@ -3,6 +3,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "platform/gl/GlPrograms.h"
 
 #include <GLES3/gl3.h>
 #include <cstddef>
@@ -87,51 +88,6 @@ void main() {
 }
 )";
 
-unsigned Compile(GLenum kind, const char* source, std::string& error) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("shader: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-unsigned Link(const char* vertexSource, const char* fragmentSource, std::string& error) {
-    const unsigned vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
-    const unsigned fragment = vertex ? Compile(GL_FRAGMENT_SHADER, fragmentSource, error) : 0;
-    if (!vertex || !fragment) {
-        glDeleteShader(vertex);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = std::string("program: ") + log;
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
-
 // Replaces a streamed buffer's contents, growing it (doubling) when needed. The storage is orphaned
 // first, so the driver never has to copy a buffer the previous frame still reads.
 void Stream(GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
@@ -148,8 +104,8 @@ void Stream(GLuint buffer, std::size_t& capacity, const void* data, std::size_t 
 } // namespace
 
 GlRenderDevice::GlRenderDevice() {
-    meshProgram_ = Link(MeshVertexShader, MeshFragmentShader, error_);
-    shadowProgram_ = meshProgram_ ? Link(ShadowVertexShader, ShadowFragmentShader, error_) : 0;
+    meshProgram_ = LinkProgram(MeshVertexShader, MeshFragmentShader, "", error_);
+    shadowProgram_ = meshProgram_ ? LinkProgram(ShadowVertexShader, ShadowFragmentShader, "", error_) : 0;
     if (!meshProgram_ || !shadowProgram_) {
         return;
     }

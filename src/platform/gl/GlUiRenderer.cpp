@@ -2,6 +2,7 @@
 
 #include "engine/ui/UiDrawData.h"
 #include "engine/ui/UiTexture.h"
+#include "platform/gl/GlPrograms.h"
 
 #include <GLES3/gl3.h>
 #include <algorithm>
@@ -36,51 +37,6 @@ void main() {
 }
 )";
 
-unsigned CompileShader(GLenum kind, const char* source, std::string& error) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("interface shader: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-unsigned LinkProgram(std::string& error) {
-    const unsigned vertex = CompileShader(GL_VERTEX_SHADER, UiVertexShader, error);
-    const unsigned fragment = vertex ? CompileShader(GL_FRAGMENT_SHADER, UiFragmentShader, error) : 0;
-    if (!vertex || !fragment) {
-        glDeleteShader(vertex);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        error = std::string("interface program: ") + log;
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
-const void* Offset(std::size_t bytes) {
-    return reinterpret_cast<const void*>(bytes);
-}
-
 // Replaces a streamed buffer's contents, growing it (doubling) when needed; the old storage is
 // orphaned so the driver never waits for a frame that still reads it.
 void Stream(GLenum target, std::size_t& capacity, const void* data, std::size_t bytes) {
@@ -94,7 +50,7 @@ void Stream(GLenum target, std::size_t& capacity, const void* data, std::size_t 
 } // namespace
 
 GlUiRenderer::GlUiRenderer() {
-    program_ = LinkProgram(error_);
+    program_ = LinkProgram(UiVertexShader, UiFragmentShader, "interface ", error_);
     if (!program_) {
         return;
     }
