@@ -187,7 +187,9 @@ KeyToData JsonDataSerializer::Deserialize(std::string_view text) const {
         throw SaveFormatError("the save's root is not tagged as the save store");
     }
     KeyToData data;
-    for (auto it = root.MemberBegin(); it != root.MemberEnd(); ++it) {
+    // Both ends const: C++20 finds rapidjson's mixed const and non-const comparisons ambiguous.
+    const rapidjson::Value& members = root;
+    for (auto it = members.MemberBegin(); it != members.MemberEnd(); ++it) {
         const std::string key(it->name.GetString(), it->name.GetStringLength());
         if (key == "$type" || it->value.IsNull()) {
             continue;

@@ -112,7 +112,7 @@ void SoundEventController::SetPause(bool isPaused) {
 
 void SoundEventController::StartSound(int id, bool loop) {
     if (SoundEventController* controller = Instance()) {
-        controller->Start(id, loop);
+        controller->StartCopy(id, loop);
     }
 }
 
@@ -171,14 +171,14 @@ int SoundEventController::MakeCopy(const std::shared_ptr<SoundEvent>& soundEvent
     const int id = currentId;
     playingSounds.push_back({id, &source, trackedObject, source.volume, soundEvent, source.loop});
     if (delay <= 0) {
-        Start(id, loop);
+        StartCopy(id, loop);
     } else {
         StartRoutine(DelayedStart(id, loop, delay, !soundEvent->PlayDuringPause()));
     }
     return id;
 }
 
-void SoundEventController::Start(int id, bool loop) {
+void SoundEventController::StartCopy(int id, bool loop) {
     SoundInstance* copy = Find(id);
     if (!copy || !copy->AudioSource) {
         return;
@@ -239,7 +239,7 @@ Engine::Routine SoundEventController::RealtimeWait(float seconds, bool standsSti
 
 Engine::Routine SoundEventController::DelayedStart(int id, bool loop, float delay, bool standsStillInPause) {
     co_await RealtimeWait(delay, standsStillInPause);
-    Start(id, loop);
+    StartCopy(id, loop);
 }
 
 Engine::Routine SoundEventController::EndAfter(int id, float seconds, bool standsStillInPause) {

@@ -76,7 +76,7 @@ private:
 
     int MakeCopy(const std::shared_ptr<SoundEvent>& soundEvent, Engine::SceneObject* trackedObject, bool loop,
                  float delay);
-    void Start(int id, bool loop);
+    void StartCopy(int id, bool loop);
     bool Kill(int id);
     void Pause(bool isPaused);
     EventInstances& ListFor(const std::shared_ptr<SoundEvent>& soundEvent);
