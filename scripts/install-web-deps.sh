@@ -5,11 +5,15 @@
 set -euo pipefail
 
 # emscripten 3.1.6 (clang, binaryen, its own libc and libc++); node-acorn for its optimiser; node
-# runs the tests.
-packages=(emscripten node-acorn)
+# runs the tests, npm installs their tools (tests/web), chromium runs the page's (headless, WebGL 2
+# through SwiftShader).
+packages=(emscripten node-acorn chromium)
 
 if ! command -v node >/dev/null 2>&1; then
   packages+=(nodejs)
+fi
+if ! command -v npm >/dev/null 2>&1; then
+  packages+=(npm)
 fi
 
 . "$(dirname "$0")/install-missing.sh"

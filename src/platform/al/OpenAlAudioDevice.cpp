@@ -4,10 +4,13 @@
 #include "engine/audio/OggVorbisStream.h"
 #include "engine/core/Log.h"
 
-#define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
+#if !defined(__EMSCRIPTEN__)
+// OpenAL Soft's extensions: the loopback device and the device clock. The browser's OpenAL has none.
+#define AL_ALEXT_PROTOTYPES
 #include <AL/alext.h>
+#endif
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -62,6 +65,10 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string& error) {
     // Looking for a device, OpenAL Soft and the sound libraries under it (ALSA) write each backend
     // they try and fail to standard error; the game says in its own log line what came of it.
     ALCdevice* device = nullptr;
+#if defined(__EMSCRIPTEN__)
+    // The browser's Web Audio: nothing writes to standard error.
+    device = alcOpenDevice(nullptr);
+#else
     {
         std::fflush(stderr);
         const int kept = ::dup(STDERR_FILENO);
@@ -80,6 +87,7 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string& error) {
             ::close(kept);
         }
     }
+#endif
     if (!device) {
         error = "no sound device could be opened";
         return nullptr;
@@ -99,6 +107,12 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string& error) {
 }
 
 std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(int sampleRate, std::string& error) {
+#if defined(__EMSCRIPTEN__)
+    // emscripten's OpenAL mixes in Web Audio only, and has none of OpenAL Soft's extensions.
+    static_cast<void>(sampleRate);
+    error = "OpenAL has no loopback device";
+    return nullptr;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         error = "OpenAL has no loopback device";
         return nullptr;
@@ -126,6 +140,7 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(int sampleRat
     }
     return std::unique_ptr<OpenAlAudioDevice>(
         new OpenAlAudioDevice(device, context, "OpenAL loopback", true));
+#endif
 }
 
 std::unique_ptr<Engine::IAudioDevice> OpenAlAudioDevice::OpenOrSilent(Engine::Log& log) {
@@ -139,6 +154,9 @@ std::unique_ptr<Engine::IAudioDevice> OpenAlAudioDevice::OpenOrSilent(Engine::Lo
 }
 
 double OpenAlAudioDevice::MixerClockSeconds() const {
+#if defined(__EMSCRIPTEN__)
+    return -1;
+#else
     ALCdevice* device = Device(device_);
     if (!alcIsExtensionPresent(device, "ALC_SOFT_device_clock")) {
         return -1;
@@ -146,6 +164,7 @@ double OpenAlAudioDevice::MixerClockSeconds() const {
     ALCint64SOFT nanoseconds = 0;
     alcGetInteger64vSOFT(device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
     return static_cast<double>(nanoseconds) * 1e-9;
+#endif
 }
 
 OpenAlAudioDevice::OpenAlAudioDevice(void* device, void* context, std::string name, bool loopback)
@@ -449,9 +468,14 @@ void OpenAlAudioDevice::Update(float) {
 }
 
 void OpenAlAudioDevice::RenderSamples(std::int16_t* out, int frames) {
+#if defined(__EMSCRIPTEN__)
+    static_cast<void>(out);
+    static_cast<void>(frames);
+#else
     if (loopback_) {
         alcRenderSamplesSOFT(Device(device_), out, frames);
     }
+#endif
 }
 
 } // namespace Larkspur::Platform::Al

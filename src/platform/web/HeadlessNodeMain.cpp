@@ -3,10 +3,8 @@
 //
 //     node build/web/larkspur_headless.js [SECONDS] [DATA_FOLDER]
 //
-// It proves the WebAssembly engine and game play the same game as the desktop until the page
-// itself (WebGL, IndexedDB) takes over. Built as larkspur_page (LARKSPUR_WEB_PAGE), the same run
-// happens in a web page, printed to the page and the console, with the content packed beside it
-// under /content and the save in the page's memory only.
+// It proves the WebAssembly engine and game play the same game as the desktop's headless run; the
+// page itself (PageMain.cpp) plays it in a browser.
 #include "app/AppEnvironment.h"
 #include "app/HeadlessRun.h"
 
@@ -31,12 +29,6 @@ int main(int argc, char** argv) {
     if (argc > 2) {
         options.dataDir = argv[2];
     }
-#if defined(LARKSPUR_WEB_PAGE)
-    options.contentDir = "/content";
-    if (!options.dataDir) {
-        options.dataDir = "/data";
-    }
-#endif
     try {
         return Larkspur::App::RunHeadless(options, std::cout, std::cerr);
     } catch (const std::exception& e) {

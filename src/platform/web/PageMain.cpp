@@ -1,0 +1,372 @@
+// larkspur_page: the game in a web page. The page (PageShell.html) downloads the program and the
+// content, and PageStorage.js loads the data folder from the page's persistent storage (IndexedDB)
+// before main starts; main then starts the game as the desktop window does, and the browser calls
+// a frame whenever the display is ready for one (requestAnimationFrame).
+//
+// The data folder is /data: the same save file, preferences file and backups as on the desktop,
+// written by the same code (atomic replace, files kept aside when unreadable), in memory, each
+// change copied to IndexedDB after the frame (StorageSync). A hidden tab is an application pause:
+// the game saves then, and its clocks stand still until the tab shows again.
+//
+// The page's address may hold options, for tests and measurements: `fixed` steps every frame by
+// 1/60 s whatever the time between them (as the desktop's --offscreen does), `frames=N` stops the
+// game after N frames (the last picture stays), `mute` opens no sound.
+//
+// For scripts that drive the page, two functions are exported: larkspur_page_status() gives the
+// game's state as JSON (frames, money, level, the camera on its rail; the mean CPU milliseconds per
+// frame of simulation, of render submission and of the whole frame), and
+// larkspur_page_locate(path) where on the page (CSS pixels) the object at that scene path shows.
+#include "app/AppEnvironment.h"
+#include "app/StartReport.h"
+#include "engine/World.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameContent.h"
+#include "game/GameStartup.h"
+#include "game/camera/RailCameraController.h"
+#include "game/economy/PlayerLevel.h"
+#include "game/economy/PlayerResources.h"
+#include "platform/al/OpenAlAudioDevice.h"
+#include "platform/gl/GlRenderDevice.h"
+#include "platform/gl/GlUiRenderer.h"
+#include "platform/posix/SystemBootClock.h"
+#include "platform/posix/SystemWallClock.h"
+#include "platform/web/StorageSync.h"
+#include "platform/web/SyncedFolderStorage.h"
+#include "platform/web/SyncedPreferenceStore.h"
+#include "platform/web/WebPage.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <emscripten/emscripten.h>
+#include <fmt/format.h>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+// The page's side of the game: its shell (PageShell.html) and its storage (PageStorage.js).
+// clang-format off
+EM_JS(void, larkspur_request_storage_sync, (), { Module.larkspurSyncStorage(); });
+EM_JS(void, larkspur_first_frame, (), { if (Module.larkspurFirstFrame) Module.larkspurFirstFrame(); });
+EM_JS(void, larkspur_show_failure, (const char* text), {
+    if (Module.larkspurFailed) Module.larkspurFailed(UTF8ToString(text));
+});
+EM_JS(char*, larkspur_page_query, (), {
+    const text = location.search.substring(1);
+    const size = lengthBytesUTF8(text) + 1;
+    const memory = _malloc(size);
+    stringToUTF8(text, memory, size);
+    return memory;
+});
+// clang-format on
+
+namespace Larkspur::Platform::Web {
+namespace {
+
+constexpr const char* ContentFolder = "/content";
+constexpr const char* DataFolder = "/data";
+constexpr float FixedFrameTime = 1.0f / 60.0f;
+// A longer wait between two frames (a stalled tab) counts as one slow frame.
+constexpr double LongestFrameSeconds = 0.1;
+// How fast the arrow keys (or A and D) move the camera along its rail, world units per second.
+constexpr float KeyScrollSpeed = 12.0f;
+
+struct PageOptions {
+    bool fixedFrames = false;
+    std::optional<long> frames;
+    bool mute = false;
+};
+
+// The address's options: "fixed", "frames=N" and "mute" joined by '&'; anything else is ignored.
+PageOptions ReadOptions() {
+    char* raw = larkspur_page_query();
+    const std::string query = raw ? raw : "";
+    std::free(raw);
+    PageOptions options;
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        const std::size_t end = std::min(query.find('&', start), query.size());
+        const std::string_view part(query.data() + start, end - start);
+        if (part == "fixed") {
+            options.fixedFrames = true;
+        } else if (part == "mute") {
+            options.mute = true;
+        } else if (part.starts_with("frames=")) {
+            long frames = 0;
+            const std::string_view value = part.substr(7);
+            const auto [at, error] = std::from_chars(value.data(), value.data() + value.size(), frames);
+            if (error == std::errc() && at == value.data() + value.size() && frames > 0) {
+                options.frames = frames;
+            }
+        }
+        start = end + 1;
+    }
+    return options;
+}
+
+CameraControl::RailCameraController* FindRailCamera(const Engine::World& world) {
+    Engine::Camera* camera = Engine::Camera::Main(world);
+    return camera ? camera->GetSceneObject().GetComponent<CameraControl::RailCameraController>() : nullptr;
+}
+
+// Everything the running page holds; made once, never destroyed (the page ends with the tab).
+class PageGame {
+public:
+    // False, with the reason shown on the page, when the game cannot start.
+    bool Start();
+    void Frame();
+    std::string Status() const;
+    std::string Locate(const std::string& path) const;
+
+private:
+    void Pause(bool paused);
+    void SyncStorage();
+
+    PageOptions options_;
+    GameContent content_;
+    App::AppEnvironment environment_;
+    bool syncWanted_ = false;
+    std::unique_ptr<StorageSync> sync_;
+    std::unique_ptr<SyncedFolderStorage> storage_;
+    std::unique_ptr<SyncedPreferenceStore> preferences_;
+    std::unique_ptr<WebPage> page_;
+    std::unique_ptr<Gl::GlRenderDevice> device_;
+    std::unique_ptr<Gl::GlUiRenderer> interface_;
+    Posix::SystemBootClock bootClock_;
+    Posix::SystemWallClock wallClock_;
+    Engine::Platform platform_;
+    std::unique_ptr<Engine::IAudioDevice> sound_;
+    std::unique_ptr<Engine::World> world_;
+    bool paused_ = false;
+    double previousMs_ = 0;
+    long frames_ = 0;
+    double simulationSeconds_ = 0;
+    double renderSeconds_ = 0;
+    double frameSeconds_ = 0;
+    double lastFrameMs_ = 0;
+};
+
+bool PageGame::Start() {
+    std::ostringstream err;
+    const auto fail = [&err](const std::string& why) {
+        err << why;
+        std::cerr << err.str() << '\n';
+        larkspur_show_failure(err.str().c_str());
+        return false;
+    };
+    options_ = ReadOptions();
+    App::ConfigureProcessLog();
+    content_.Load(ContentFolder);
+    if (App::ReportContentProblems(content_, err)) {
+        return fail("");
+    }
+    try {
+        environment_ = App::AppEnvironment::Open(std::filesystem::path(DataFolder));
+    } catch (const std::exception& e) {
+        return fail(std::string("larkspur: ") + e.what());
+    }
+    sync_ = std::make_unique<StorageSync>(environment_.dataFolder, [this] { syncWanted_ = true; });
+    storage_ = std::make_unique<SyncedFolderStorage>(*environment_.storage, *sync_);
+    preferences_ = std::make_unique<SyncedPreferenceStore>(
+        *environment_.preferences, environment_.dataFolder / "preferences.json", *sync_);
+    // Opening may have written already (temporary files deleted, a damaged file kept aside).
+    syncWanted_ = true;
+
+    std::string whyNot;
+    page_ = WebPage::Open(whyNot);
+    if (!page_) {
+        return fail("larkspur: " + whyNot);
+    }
+    page_->Layout();
+    device_ = std::make_unique<Gl::GlRenderDevice>();
+    if (!device_->Valid()) {
+        return fail("larkspur: the renderer could not start: " + device_->Error());
+    }
+    device_->SetDrawableSize(page_->DrawableSize());
+    interface_ = std::make_unique<Gl::GlUiRenderer>();
+    if (!interface_->Valid()) {
+        return fail("larkspur: the interface renderer could not start: " + interface_->Error());
+    }
+
+    platform_.bootClock = &bootClock_;
+    platform_.wallClock = &wallClock_;
+    platform_.preferences = preferences_.get();
+    platform_.storage = storage_.get();
+    platform_.display = page_.get();
+    world_ = std::make_unique<Engine::World>(platform_);
+    world_->GetLog().SetCapture(false);
+    if (!options_.mute) {
+        sound_ = Al::OpenAlAudioDevice::OpenOrSilent(world_->GetLog());
+        world_->GetSystem<Engine::AudioSystem>().SetDevice(sound_.get());
+    }
+    world_->GetSystem<Engine::RenderSystem>().SetDevice(device_.get());
+    if (App::ReportStartFailure(StartGame(*world_, content_), content_, err)) {
+        return fail("");
+    }
+    auto& input = world_->GetSystem<Engine::InputSystem>();
+    WebPage::Handlers handlers;
+    handlers.visibility = [this](bool visible) { Pause(!visible); };
+    handlers.focus = [this](bool focused) {
+        world_->PostApplicationFocus(focused);
+        world_->GetSystem<Engine::InputSystem>().SetFocus(focused);
+    };
+    handlers.leaving = [this] { Pause(true); };
+    page_->Attach(input, std::move(handlers));
+    SyncStorage();
+    return true;
+}
+
+void PageGame::Pause(bool paused) {
+    if (paused == paused_) {
+        return;
+    }
+    paused_ = paused;
+    world_->PostApplicationFocus(!paused);
+    world_->PostApplicationPause(paused);
+    // A hidden page has no frames to deliver them in; the game saves now.
+    world_->DeliverPlatformEvents();
+    if (paused) {
+        try {
+            preferences_->Save();
+        } catch (const std::exception& e) {
+            Engine::LogWarning(std::string("The preferences could not be saved: ") + e.what());
+        }
+    }
+    previousMs_ = 0;
+    SyncStorage();
+}
+
+void PageGame::SyncStorage() {
+    if (syncWanted_) {
+        syncWanted_ = false;
+        larkspur_request_storage_sync();
+    }
+}
+
+void PageGame::Frame() {
+    const double now = emscripten_get_now();
+    if (paused_ || page_->SkipFrame(now) || (options_.frames && frames_ >= *options_.frames)) {
+        return;
+    }
+    if (page_->Layout()) {
+        device_->SetDrawableSize(page_->DrawableSize());
+    }
+    float frameTime = FixedFrameTime;
+    if (!options_.fixedFrames) {
+        frameTime =
+            previousMs_ > 0
+                ? static_cast<float>(std::clamp((now - previousMs_) / 1000.0, 0.0, LongestFrameSeconds))
+                : 0.0f;
+    }
+    previousMs_ = now;
+
+    if (CameraControl::RailCameraController* rail = FindRailCamera(*world_)) {
+        const PageKeys keys = page_->TakeKeys();
+        if (keys.home) {
+            rail->JumpToStart();
+        } else if (keys.end) {
+            rail->JumpToEnd();
+        } else if (keys.scroll != 0) {
+            rail->ScrollAlong(static_cast<float>(keys.scroll) * KeyScrollSpeed * frameTime);
+        }
+    }
+    auto& renderer = world_->GetSystem<Engine::RenderSystem>();
+    const double stepBegin = emscripten_get_now();
+    world_->Step(frameTime);
+    const double stepSeconds = (emscripten_get_now() - stepBegin) / 1000.0;
+    interface_->Draw(world_->GetSystem<Engine::UI::UiSystem>().DrawLists(), device_->DrawableSize(),
+                     renderer.LastDrawList().projection * renderer.LastDrawList().view);
+    ++frames_;
+    renderSeconds_ += renderer.LastSubmitSeconds();
+    simulationSeconds_ += std::max(0.0, stepSeconds - renderer.LastSubmitSeconds());
+    lastFrameMs_ = emscripten_get_now() - now;
+    frameSeconds_ += lastFrameMs_ / 1000.0;
+    SyncStorage();
+    if (frames_ == 1) {
+        larkspur_first_frame();
+    }
+}
+
+std::string PageGame::Status() const {
+    const auto* resources = Economy::PlayerResources::GetInstance();
+    const auto* level = Economy::PlayerLevel::GetInstance();
+    const CameraControl::RailCameraController* rail = world_ ? FindRailCamera(*world_) : nullptr;
+    const double frames = std::max(1.0, static_cast<double>(frames_));
+    const glm::ivec2 size = page_ ? page_->DrawableSize() : glm::ivec2(0);
+    return fmt::format(R"({{"frames":{},"paused":{},"money":{},"level":{},"rail":{},"railLength":{},)"
+                       R"("simulationMs":{:.4f},"renderMs":{:.4f},"frameMs":{:.4f},"lastFrameMs":{:.4f},)"
+                       R"("width":{},"height":{},"storageChanges":{}}})",
+                       frames_, paused_ ? "true" : "false", resources ? resources->Money().Value() : 0.0,
+                       level ? level->Level().Value() : 0, rail ? rail->RailPosition() : 0.0f,
+                       rail ? rail->RailLength() : 0.0f, 1000.0 * simulationSeconds_ / frames,
+                       1000.0 * renderSeconds_ / frames, 1000.0 * frameSeconds_ / frames, lastFrameMs_,
+                       size.x, size.y, sync_ ? sync_->Changes() : 0);
+}
+
+std::string PageGame::Locate(const std::string& path) const {
+    const Engine::SceneObject* object = world_ ? world_->FindObject(path) : nullptr;
+    if (!object || !object->ActiveInHierarchy()) {
+        return "null";
+    }
+    // Engine pixels, from the bottom-left corner.
+    glm::vec2 pixel(0);
+    const auto* rect = object->GetComponent<Engine::UI::RectTransform>();
+    const auto* canvas = object->GetComponentInParent<Engine::UI::Canvas>();
+    if (rect && canvas && canvas->IsScreenSpace()) {
+        world_->GetSystem<Engine::UI::UiSystem>().UpdateLayout();
+        pixel = rect->CanvasBounds().Center() * canvas->ScaleFactor();
+    } else if (const Engine::Camera* camera = Engine::Camera::Main(*world_)) {
+        pixel = glm::vec2(camera->WorldToScreenPoint(object->GetTransform().Position()));
+    } else {
+        return "null";
+    }
+    const CanvasPlacement& placement = page_->Placement();
+    const glm::vec2 scale = placement.size / glm::vec2(placement.pixels);
+    const glm::vec2 css{pixel.x * scale.x, (static_cast<float>(placement.pixels.y) - pixel.y) * scale.y};
+    return fmt::format(R"({{"x":{:.1f},"y":{:.1f}}})", css.x + placement.offset.x,
+                       css.y + placement.offset.y);
+}
+
+PageGame* game = nullptr;
+
+} // namespace
+} // namespace Larkspur::Platform::Web
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* larkspur_page_status() {
+    static std::string status;
+    status = Larkspur::Platform::Web::game ? Larkspur::Platform::Web::game->Status() : "null";
+    return status.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* larkspur_page_locate(const char* path) {
+    static std::string place;
+    place = Larkspur::Platform::Web::game && path ? Larkspur::Platform::Web::game->Locate(path) : "null";
+    return place.c_str();
+}
+}
+
+int main() {
+    using Larkspur::Platform::Web::game;
+    game = new Larkspur::Platform::Web::PageGame();
+    try {
+        if (!game->Start()) {
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "larkspur: " << e.what() << '\n';
+        return 1;
+    }
+    emscripten_set_main_loop_arg([](void*) { game->Frame(); }, nullptr, 0, EM_FALSE);
+    return 0;
+}
