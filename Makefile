@@ -8,7 +8,8 @@ ARGS ?= play
 FUZZ_SECONDS ?= 25
 FUZZ_TARGETS := save-plain save-enciphered content
 
-.PHONY: deps configure build run test bench asan fuzz web-deps web web-test format format-check clean
+.PHONY: deps configure build run test bench asan fuzz web-deps web web-test web-browser-test serve format \
+	format-check clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -51,6 +52,31 @@ fuzz: deps
 			2>build/fuzz/$$t.log || { tail -n 60 build/fuzz/$$t.log; exit 1; }; \
 		grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb' build/fuzz/$$t.log; \
 	done
+
+# The browser build (WebAssembly with emscripten): `make web` builds the page and the tests,
+# `make web-test` runs the tests under node and then the page's in headless chromium (with the
+# desktop build for the saves that move between the two), `make serve` serves the page.
+WEB_JOBS ?= 3
+WEB_PORT ?= 8080
+
+web-deps: deps
+	bash scripts/install-web-deps.sh
+
+web: web-deps
+	cmake --preset web
+	cmake --build --preset web -j $(WEB_JOBS)
+
+web-test: web
+	ctest --preset web -j $(WEB_JOBS)
+	$(MAKE) web-browser-test
+
+# tests/web/node_modules holds the test tools only, as tests/web/package-lock.json pins them.
+web-browser-test: web build
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	LARKSPUR_BINARY=$(CURDIR)/$(BUILD_DIR)/larkspur node --test --test-concurrency=1 tests/web/page.test.mjs
+
+serve: web
+	node tests/web/serve.mjs --port $(WEB_PORT) build/web
 
 format:
 	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -59,7 +59,8 @@ UiView* UiViewManager::CreateFromTemplate(const std::type_info& viewType) {
         Engine::SceneObject& copy = viewTemplate->Build(GetWorld(), &GetSceneObject(), active);
         copy.SetActive(false);
         for (const auto& component : copy.Components()) {
-            if (typeid(*component) == viewType) {
+            const Engine::Component& made = *component;
+            if (typeid(made) == viewType) {
                 return static_cast<UiView*>(component.get());
             }
         }

@@ -2,6 +2,7 @@
 
 #include "engine/input/InputSystem.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace Larkspur::Platform::Web {
@@ -34,6 +35,10 @@ std::optional<Engine::Key> GameKey(std::string_view code) {
 
 } // namespace
 
+PageInput::PageInput(Engine::InputSystem& input, bool touchFirst) : input_(input) {
+    input_.SetMobilePlatform(touchFirst);
+}
+
 void PageInput::SetCanvas(glm::vec2 cssSize, glm::ivec2 pixels) {
     cssSize_ = glm::max(cssSize, glm::vec2(1));
     pixels_ = glm::max(glm::vec2(pixels), glm::vec2(1));
@@ -55,8 +60,14 @@ void PageInput::MouseButton(int domButton, bool down, glm::vec2 css) {
     if (domButton < 0 || domButton >= static_cast<int>(Buttons.size())) {
         return;
     }
+    const int button = Buttons[static_cast<std::size_t>(domButton)];
+    const bool fingerDown = std::find(fingerUsed_.begin(), fingerUsed_.end(), true) != fingerUsed_.end();
+    if (down && !fingerDown) {
+        input_.SetMobilePlatform(false);
+    }
+    mouseButtonsHeld_ = down ? (mouseButtonsHeld_ | (1u << button)) : (mouseButtonsHeld_ & ~(1u << button));
     input_.PostMouseMove(ToPixels(css));
-    input_.PostMouseButton(Buttons[static_cast<std::size_t>(domButton)], down);
+    input_.PostMouseButton(button, down);
 }
 
 void PageInput::Wheel(glm::vec2 delta, WheelUnit unit) {
@@ -100,6 +111,9 @@ bool PageInput::TouchStart(long identifier, glm::vec2 css) {
     const int slot = Slot(identifier, true);
     if (slot < 0) {
         return false;
+    }
+    if (mouseButtonsHeld_ == 0) {
+        input_.SetMobilePlatform(true);
     }
     input_.PostTouchDown(slot, ToPixels(css));
     return true;

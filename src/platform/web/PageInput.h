@@ -7,6 +7,10 @@
 // then the side buttons). Wheel deltas come in the DOM's sense (positive scrolls down, in pixels,
 // lines or pages) and go out in notches, positive away from the player, as a desktop wheel's.
 //
+// A page is played with a finger or with a mouse, and the game reads one or the other (touches on a
+// phone, the mouse elsewhere): a finger put down makes the page a phone's, a mouse button pressed a
+// desktop's, each only while nothing of the other kind is held.
+//
 // Keys are named by the DOM's `code` (the key's place, whatever the layout prints on it): Escape,
 // L, 1 to 4 (main row and keypad) and Space go to the engine; Home and End and the held scroll keys
 // (the left and right arrows, A and D) are kept for the page's loop to take.
@@ -40,7 +44,8 @@ public:
     static constexpr float PixelsPerNotch = 100.0f;
     static constexpr float LinesPerNotch = 3.0f;
 
-    explicit PageInput(Engine::InputSystem& input) : input_(input) {}
+    // touchFirst: whether the page starts as a phone's (its main pointer is a finger).
+    PageInput(Engine::InputSystem& input, bool touchFirst);
 
     // The canvas's box in CSS pixels and its drawing buffer in pixels; tells the engine the size.
     void SetCanvas(glm::vec2 cssSize, glm::ivec2 pixels);
@@ -77,6 +82,7 @@ private:
     glm::vec2 pixels_{1};
     std::array<long, FingerSlots> fingers_{};
     std::array<bool, FingerSlots> fingerUsed_{};
+    unsigned mouseButtonsHeld_ = 0;
     bool home_ = false;
     bool end_ = false;
     bool left_ = false;

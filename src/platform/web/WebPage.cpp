@@ -6,8 +6,10 @@
 #include <emscripten/html5.h>
 #include <emscripten/html5_webgl.h>
 
-// The window's size and the canvas's place in it: plain DOM, which html5.h does not cover.
+// Whether the main pointer is a finger, the window's size and the canvas's place in it: plain DOM,
+// which html5.h does not cover.
 // clang-format off
+EM_JS(int, larkspur_touch_first, (), { return matchMedia("(pointer: coarse)").matches ? 1 : 0; });
 EM_JS(double, larkspur_window_width, (), { return window.innerWidth; });
 EM_JS(double, larkspur_window_height, (), { return window.innerHeight; });
 EM_JS(void, larkspur_place_canvas, (double left, double top), {
@@ -155,7 +157,7 @@ WebPage::~WebPage() {
 }
 
 void WebPage::Attach(Engine::InputSystem& input, Handlers handlers) {
-    input_ = std::make_unique<PageInput>(input);
+    input_ = std::make_unique<PageInput>(input, larkspur_touch_first() != 0);
     input_->SetCanvas(placement_.size, placement_.pixels);
     handlers_ = std::move(handlers);
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;

@@ -15,7 +15,7 @@ namespace {
 
 class PageInputTest : public ::testing::Test {
 protected:
-    PageInputTest() : page(input()) {
+    PageInputTest() : page(input(), false) {
         // A 360 x 640 CSS-pixel canvas on a screen of pixel ratio 2.
         page.SetCanvas({360, 640}, {720, 1280});
     }
@@ -121,6 +121,26 @@ TEST_F(PageInputTest, TouchesGetSmallIdsReusedOnceLifted) {
         page.TouchStart(finger, {1, 1});
     }
     EXPECT_FALSE(page.TouchStart(200, {1, 1}));
+}
+
+TEST_F(PageInputTest, AFingerMakesThePageAPhonesAndAMouseButtonADesktops) {
+    EXPECT_FALSE(input().IsMobilePlatform());
+    EXPECT_TRUE(PageInput(input(), true).TakeKeys().scroll == 0 && input().IsMobilePlatform())
+        << "a page whose main pointer is a finger starts as a phone's";
+    page.MouseButton(0, true, {1, 1});
+    EXPECT_FALSE(input().IsMobilePlatform());
+    page.TouchStart(1, {2, 2});
+    EXPECT_FALSE(input().IsMobilePlatform()) << "not while the mouse button is held";
+    page.TouchEnd(1, {2, 2});
+    page.MouseButton(0, false, {1, 1});
+    page.TouchStart(2, {2, 2});
+    EXPECT_TRUE(input().IsMobilePlatform());
+    page.MouseButton(2, true, {1, 1});
+    EXPECT_TRUE(input().IsMobilePlatform()) << "not while a finger is down";
+    page.MouseButton(2, false, {1, 1});
+    page.TouchEnd(2, {2, 2});
+    page.MouseButton(2, true, {1, 1});
+    EXPECT_FALSE(input().IsMobilePlatform());
 }
 
 TEST_F(PageInputTest, TheGamesKeysGoToTheEngineAndTheCameraKeysToThePage) {

@@ -1,0 +1,80 @@
+// The web page's figures, measured as a player would meet them, against the targets:
+// - the compressed download (gzip -9 of the page, its script, program and content): at most 6 MB;
+// - page load to the first frame in headless chromium (the median of five fresh loads): at most 3 s;
+// - the full market's frame: the page's CPU time per frame (its simulation, and the whole frame)
+//   against the desktop build's simulation time per frame on the same save: at most twice it.
+// The full market is a save the desktop game plays to with every section open and the autoplayer's
+// purchases; both builds then play it for the same number of frames.
+//
+//     node tests/web/figures.mjs        (make web and the desktop build first; LARKSPUR_BINARY)
+//
+// Exits non-zero when a figure misses its target.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import { desktop, importDataFolder, newPage, pageFolder, readFolder, startAll, status, waitForFrames } from './harness.mjs';
+
+const targets = { downloadMB: 6, firstFrameMs: 3000, frameRatio: 2 };
+const results = [];
+function report(name, value, target, unit, ok) {
+  results.push(ok);
+  console.log(`${ok ? 'ok  ' : 'MISS'} ${name}: ${value} ${unit} (target ${target} ${unit})`);
+}
+
+// Download.
+let compressed = 0;
+let raw = 0;
+for (const suffix of ['html', 'js', 'wasm', 'data']) {
+  const bytes = fs.readFileSync(path.join(pageFolder, `larkspur_page.${suffix}`));
+  const gzipped = zlib.gzipSync(bytes, { level: 9 }).length;
+  console.log(`     larkspur_page.${suffix}: ${(bytes.length / 1e6).toFixed(2)} MB, ${(gzipped / 1e6).toFixed(2)} MB compressed`);
+  raw += bytes.length;
+  compressed += gzipped;
+}
+report('compressed download', (compressed / 1e6).toFixed(2), targets.downloadMB, 'MB', compressed <= targets.downloadMB * 1e6);
+
+const env = await startAll();
+try {
+  // First frame.
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    const page = await newPage(env.browser);
+    await page.goto(env.url + '?mute');
+    await waitForFrames(page, 1);
+    times.push(await page.evaluate(() => window.larkspurFirstFrameMs));
+    await page.larkspurContext.close();
+  }
+  times.sort((a, b) => a - b);
+  console.log(`     first frames: ${times.map((t) => t.toFixed(0)).join(', ')} ms`);
+  report('page load to first frame', times[2].toFixed(0), targets.firstFrameMs, 'ms', times[2] <= targets.firstFrameMs);
+
+  // The full market.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'larkspur-figures-'));
+  try {
+    desktop(['run', '--headless', '--seconds', '900', '--autoplay', '--unlock-sections', '--add-money', '100000000', '--data-dir', folder]);
+    const frames = 900;
+    const played = desktop(['play', '--offscreen', '--mute', '--stats', '--seconds', String(frames / 60), '--data-dir', folder]);
+    const desktopMs = Number(/cpu:\s+([0-9.]+) ms simulation/.exec(played)[1]);
+    const context = await env.browser.createBrowserContext();
+    await importDataFolder(context, env.url, readFolder(folder));
+    const page = await newPage(env.browser, { context });
+    await page.goto(env.url + '?mute&fixed');
+    // Past the first frames (shaders compiled, buffers grown), then the same number as the desktop's.
+    const warm = await waitForFrames(page, 120, 60000);
+    const done = await waitForFrames(page, 120 + frames, 120000);
+    const mean = (key) => (done[key] * done.frames - warm[key] * warm.frames) / (done.frames - warm.frames);
+    const simulationMs = mean('simulationMs');
+    const frameMs = mean('frameMs');
+    console.log(`     desktop: ${desktopMs.toFixed(3)} ms simulation per frame; page: ${simulationMs.toFixed(3)} ms simulation, ${mean('renderMs').toFixed(3)} ms render submission, ${frameMs.toFixed(3)} ms the whole frame (${done.width}x${done.height})`);
+    report('page simulation per frame / desktop simulation per frame', (simulationMs / desktopMs).toFixed(2), targets.frameRatio, 'x', simulationMs <= targets.frameRatio * desktopMs);
+    report('page whole frame / desktop simulation per frame', (frameMs / desktopMs).toFixed(2), targets.frameRatio, 'x', frameMs <= targets.frameRatio * desktopMs);
+    await context.close();
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+} finally {
+  await env.stop();
+}
+process.exit(results.every(Boolean) ? 0 : 1);

@@ -1,0 +1,211 @@
+// The game's web page in headless chromium, served from 127.0.0.1 as any static host would: the
+// market drawn as its reference picture shows it, the layout kept upright in a wide window, the
+// loading bar filling with the download, a finger's drag moving the camera, a tap on a panel button
+// buying an upgrade, the save kept in IndexedDB over a reload, and the same save file moving
+// between the desktop game and the browser both ways.
+//
+//     npm ci --prefix tests/web && node --test tests/web/page.test.mjs
+//
+// LARKSPUR_UPDATE_REFERENCES=1 draws the reference pictures of tests/web/reference anew.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+
+import {
+  compareImages,
+  desktop,
+  exportDataFolder,
+  frames,
+  here,
+  hideTab,
+  importDataFolder,
+  locate,
+  newPage,
+  readFolder,
+  startAll,
+  status,
+  tap,
+  touchDrag,
+  unexpectedLog,
+  updateReferences,
+  waitForFrames,
+  writeFolder,
+} from './harness.mjs';
+
+let env;
+const temporary = [];
+
+before(async () => {
+  env = await startAll();
+});
+
+after(async () => {
+  await env?.stop();
+  for (const folder of temporary) fs.rmSync(folder, { recursive: true, force: true });
+});
+
+function temporaryFolder() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'larkspur-web-test-'));
+  temporary.push(folder);
+  return folder;
+}
+
+// The save's money and the sum of its upgrade levels, from the desktop's `save dump`.
+function dumpSave(folder) {
+  const save = JSON.parse(desktop(['save', 'dump', '--data-dir', folder]));
+  const levels = Object.entries(save.UpgradeServiceData?.NameToLevel || {}).filter(([key]) => key !== '$type');
+  return { money: save.PlayerResourcesData?.Money, upgradeLevels: levels.reduce((sum, [, level]) => sum + level, 0) };
+}
+
+test('the page draws the market as its reference picture shows it', async (t) => {
+  const page = await newPage(env.browser);
+  // Fixed 1/60 s steps, stopped after 90: the same picture every time but for the rasteriser.
+  await page.goto(env.url + '?fixed&frames=90&mute');
+  const state = await waitForFrames(page, 90);
+  assert.equal(state.width, 540);
+  assert.equal(state.height, 960);
+  const firstFrameMs = await page.evaluate(() => window.larkspurFirstFrameMs);
+  t.diagnostic(`first frame ${firstFrameMs.toFixed(0)} ms after the page's navigation began`);
+  assert.equal(await page.$eval('#loading', (e) => getComputedStyle(e).display), 'none', 'the loading bar is gone');
+
+  const picture = await page.screenshot({ type: 'png' });
+  const reference = path.join(here, 'reference', 'market-540x960.png');
+  fs.mkdirSync(path.join(here, 'output'), { recursive: true });
+  fs.writeFileSync(path.join(here, 'output', 'market-540x960.png'), picture);
+  if (updateReferences || !fs.existsSync(reference)) {
+    assert.ok(updateReferences, `no reference picture ${reference}: run with LARKSPUR_UPDATE_REFERENCES=1`);
+    fs.writeFileSync(reference, picture);
+  }
+  const difference = compareImages(picture, fs.readFileSync(reference));
+  t.diagnostic(`${(100 * difference.differing).toFixed(2)} % of pixels differ, mean ${difference.meanDifference.toFixed(2)}`);
+  assert.ok(difference.sameSize);
+  assert.ok(difference.differing < 0.03, `${(100 * difference.differing).toFixed(2)} % of the pixels differ`);
+  assert.ok(difference.meanDifference < 4, `mean difference ${difference.meanDifference.toFixed(2)}`);
+  assert.deepEqual(unexpectedLog(page), []);
+  await page.larkspurContext.close();
+});
+
+test('a wide window keeps the portrait layout in a full-height column', async () => {
+  const page = await newPage(env.browser);
+  await page.setViewport({ width: 1280, height: 720, hasTouch: true });
+  await page.goto(env.url + '?mute');
+  await waitForFrames(page, 5);
+  let state = await status(page);
+  assert.deepEqual([state.width, state.height], [405, 720]);
+  const box = await page.$eval('#canvas', (e) => e.getBoundingClientRect().toJSON());
+  assert.deepEqual([box.left, box.top, box.width, box.height], [437, 0, 405, 720]);
+
+  // Turned upright, the window is filled whole.
+  await page.setViewport({ width: 600, height: 900, hasTouch: true });
+  await frames(page, 5);
+  state = await status(page);
+  assert.deepEqual([state.width, state.height], [600, 900]);
+  assert.deepEqual(unexpectedLog(page), []);
+  await page.larkspurContext.close();
+});
+
+test('the loading bar fills as the download arrives and goes at the first frame', async () => {
+  const page = await newPage(env.browser);
+  const client = await page.createCDPSession();
+  // About 4 MB a second: the download takes a second or two, long enough to watch.
+  await client.send('Network.emulateNetworkConditions', {
+    offline: false,
+    latency: 20,
+    downloadThroughput: 4 * 1024 * 1024,
+    uploadThroughput: 1024 * 1024,
+  });
+  await page.goto(env.url + '?mute', { waitUntil: 'domcontentloaded' });
+  const seen = await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const widths = new Set();
+        (function watch() {
+          widths.add(document.getElementById('fill').style.width);
+          if (getComputedStyle(document.getElementById('loading')).display === 'none') return resolve([...widths]);
+          setTimeout(watch, 10);
+        })();
+      }),
+  );
+  const percents = seen.filter((w) => w.endsWith('%')).map((w) => parseFloat(w));
+  assert.ok(percents.some((p) => p > 0 && p < 100), `no partial progress seen: ${seen.join(' ')}`);
+  assert.ok(percents.includes(100), `the bar never filled: ${seen.join(' ')}`);
+  await page.larkspurContext.close();
+});
+
+// A browser context whose IndexedDB holds the data folder the desktop game leaves after args.
+async function contextWithDesktopSave(args) {
+  const folder = temporaryFolder();
+  desktop(['run', '--headless', '--data-dir', folder, ...args]);
+  const context = await env.browser.createBrowserContext();
+  await importDataFolder(context, env.url, readFolder(folder));
+  return { context, folder };
+}
+
+test('a finger dragged across the market moves the camera along its rail', async () => {
+  // Every section open, so that the rail reaches past the first.
+  const { context } = await contextWithDesktopSave(['--seconds', '1', '--unlock-sections']);
+  const page = await newPage(env.browser, { context });
+  await page.goto(env.url + '?mute');
+  const start = await waitForFrames(page, 10);
+  assert.ok(start.railLength > 1, `rail of ${start.railLength} m`);
+  await touchDrag(page, { x: 450, y: 600 }, { x: 100, y: 600 });
+  const dragged = await frames(page, 30);
+  const forward = dragged.rail - start.rail;
+  assert.ok(Math.abs(forward) > 1, `the camera moved ${forward} m`);
+  await touchDrag(page, { x: 100, y: 600 }, { x: 400, y: 600 });
+  const back = (await frames(page, 30)).rail - dragged.rail;
+  assert.ok(Math.sign(back) === -Math.sign(forward) && Math.abs(back) > 1, `then moved ${back} m`);
+  assert.deepEqual(unexpectedLog(page), []);
+  await page.larkspurContext.close();
+});
+
+test('a desktop save plays on in the browser, keeps a tapped upgrade over a reload, and goes back', async (t) => {
+  // The desktop game writes a data folder with money to spend, which the page finds in its
+  // IndexedDB, and loads.
+  const { context, folder: desktopFolder } = await contextWithDesktopSave(['--seconds', '3', '--add-money', '50000']);
+  const desktopSave = dumpSave(desktopFolder);
+  assert.ok(desktopSave.money >= 50000);
+  const page = await newPage(env.browser, { context });
+  await page.goto(env.url + '?mute');
+  await waitForFrames(page, 3);
+  const loaded = await status(page);
+  assert.ok(Math.abs(loaded.money - desktopSave.money) < 100, `${loaded.money} loaded of ${desktopSave.money}`);
+
+  // A tap on the desk's button opens its panel; a tap on the earnings row's buy button buys.
+  const deskButton = await locate(page, 'Market/greengrocer/Greengrocer/Desks/Desk 1/Upgrades button/Canvas/Button');
+  assert.ok(deskButton, "the first desk's upgrade button is not shown");
+  await tap(page, deskButton);
+  await frames(page, 10);
+  const buy = await locate(page, 'HUD/Views/UpgradeCashDeskView/Panel/Earnings/Buy');
+  assert.ok(buy, 'the upgrade panel did not open');
+  const beforeBuying = await status(page);
+  await tap(page, buy);
+  await frames(page, 10);
+  const bought = await status(page);
+  t.diagnostic(`money ${beforeBuying.money} before the tap, ${bought.money} after`);
+  assert.ok(bought.money < beforeBuying.money - 1, 'the tap bought nothing');
+
+  // The tab hidden: the game saves, the page copies the save to IndexedDB; a reload finds it.
+  await hideTab(page);
+  const saved = await status(page);
+  assert.equal(saved.paused, true);
+  await page.goto(env.url + '?mute&frames=1');
+  const reloaded = await waitForFrames(page, 1);
+  assert.equal(reloaded.money, saved.money, 'the balance after the reload is the saved one');
+  assert.deepEqual(unexpectedLog(page), []);
+  await page.close();
+
+  // The browser's save, taken out of IndexedDB, loads in the desktop game with the upgrade bought.
+  const browserFolder = temporaryFolder();
+  const files = await exportDataFolder(context, env.url);
+  assert.ok(files['Larkspur.dat'] && files['preferences.json'], `exported ${Object.keys(files).join(', ')}`);
+  writeFolder(browserFolder, files);
+  const browserSave = dumpSave(browserFolder);
+  assert.equal(browserSave.money, saved.money);
+  assert.equal(browserSave.upgradeLevels, desktopSave.upgradeLevels + 1, 'the bought upgrade is in the save');
+  const played = desktop(['run', '--headless', '--seconds', '1', '--data-dir', browserFolder]);
+  assert.match(played, /money: /);
+  await context.close();
+});
