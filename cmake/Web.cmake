@@ -22,6 +22,9 @@ add_link_options(-fexceptions)
 # thunks free the copy before the call), so the optimiser makes no tail calls of its own.
 add_compile_options(-mtail-call -fno-optimize-sibling-calls)
 add_link_options(-mtail-call)
+# clang's -Wconversion also checks signedness, which GCC's (the desktop's) leaves out; the same
+# rules for both builds.
+add_compile_options(-Wno-sign-conversion)
 # The toolchain's C++ library keeps the coroutine types in std::experimental (see Coroutine.h).
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
 

@@ -156,6 +156,7 @@ private:
 };
 
 bool PageGame::Start() {
+    const double started = emscripten_get_now();
     std::ostringstream err;
     const auto fail = [&err](const std::string& why) {
         err << why;
@@ -222,6 +223,8 @@ bool PageGame::Start() {
     handlers.leaving = [this] { Pause(true); };
     page_->Attach(input, std::move(handlers));
     SyncStorage();
+    Engine::LogInfo(fmt::format("Started {:.0f} ms after the page opened, in {:.0f} ms", started,
+                                emscripten_get_now() - started));
     return true;
 }
 

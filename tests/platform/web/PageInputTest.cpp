@@ -59,10 +59,11 @@ TEST_F(PageInputTest, DomButtonsAndWheelUnitsMapOntoTheEngines) {
         page.MouseButton(c.domButton, true, {5, 5});
         Frame();
         Frame();
-        EXPECT_TRUE(input().GetMouseButtonDown(c.engineButton));
+        EXPECT_TRUE(input().GetMouseButton(c.engineButton));
         page.MouseButton(c.domButton, false, {5, 5});
         Frame();
-        EXPECT_TRUE(input().GetMouseButtonUp(c.engineButton));
+        Frame();
+        EXPECT_FALSE(input().GetMouseButton(c.engineButton));
     }
     page.MouseButton(7, true, {5, 5});
     Frame();
