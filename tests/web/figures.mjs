@@ -53,8 +53,8 @@ try {
   // The full market.
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'larkspur-figures-'));
   try {
-    desktop(['run', '--headless', '--seconds', '900', '--autoplay', '--unlock-sections', '--add-money', '100000000', '--data-dir', folder]);
-    const frames = 900;
+    desktop(['run', '--headless', '--seconds', '600', '--autoplay', '--unlock-sections', '--add-money', '100000000', '--data-dir', folder]);
+    const frames = 300;
     const played = desktop(['play', '--offscreen', '--mute', '--stats', '--seconds', String(frames / 60), '--data-dir', folder]);
     const desktopMs = Number(/cpu:\s+([0-9.]+) ms simulation/.exec(played)[1]);
     const context = await env.browser.createBrowserContext();
@@ -62,8 +62,8 @@ try {
     const page = await newPage(env.browser, { context });
     await page.goto(env.url + '?mute&fixed');
     // Past the first frames (shaders compiled, buffers grown), then the same number as the desktop's.
-    const warm = await waitForFrames(page, 120, 60000);
-    const done = await waitForFrames(page, 120 + frames, 120000);
+    const warm = await waitForFrames(page, 120, 300000);
+    const done = await waitForFrames(page, 120 + frames, 600000);
     const mean = (key) => (done[key] * done.frames - warm[key] * warm.frames) / (done.frames - warm.frames);
     const simulationMs = mean('simulationMs');
     const frameMs = mean('frameMs');

@@ -175,8 +175,10 @@ export async function exportDataFolder(context, url) {
             if (!cursor) return resolve(files);
             const entry = cursor.value;
             if (entry.contents) {
+              // IDBFS keeps what the program wrote as signed bytes, the rest as unsigned.
+              const bytes = new Uint8Array(entry.contents.buffer, entry.contents.byteOffset, entry.contents.byteLength);
               let text = '';
-              for (const byte of entry.contents) text += String.fromCharCode(byte);
+              for (const byte of bytes) text += String.fromCharCode(byte);
               files[cursor.key.replace(/^\/data\//, '')] = btoa(text);
             }
             cursor.continue();

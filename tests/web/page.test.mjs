@@ -209,3 +209,23 @@ test('a desktop save plays on in the browser, keeps a tapped upgrade over a relo
   assert.match(played, /money: /);
   await context.close();
 });
+
+test('an unreadable save in IndexedDB is kept aside and the game starts afresh', async () => {
+  const context = await env.browser.createBrowserContext();
+  await importDataFolder(context, env.url, { 'Larkspur.dat': Buffer.from('not a save at all') });
+  const page = await newPage(env.browser, { context });
+  await page.goto(env.url + '?mute');
+  const state = await waitForFrames(page, 5);
+  assert.equal(state.money, 0);
+  await hideTab(page);
+  await page.close();
+  const files = await exportDataFolder(context, env.url);
+  const aside = Object.keys(files).filter((name) => /^Larkspur\.dat\.unreadable-\d{8}T\d{6}Z$/.test(name));
+  assert.equal(aside.length, 1, `kept: ${Object.keys(files).join(', ')}`);
+  assert.equal(files[aside[0]].toString(), 'not a save at all');
+  assert.ok(files['Larkspur.dat'], 'the fresh game saved at the pause');
+  // What was wrong with the save, and where it was kept.
+  const expected = [/Could not load save data/, /the save is not valid Base64/, /The unreadable save was kept as/];
+  assert.deepEqual(unexpectedLog(page, expected), []);
+  await context.close();
+});
