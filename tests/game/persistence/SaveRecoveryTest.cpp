@@ -124,6 +124,8 @@ TEST(SaveRecoveryTest, ANewKeyIsNotPassedOffAsTheOneThatWroteTheSave) {
     ASSERT_EQ(KeptAside(game.Folder()).size(), 1u);
 }
 
+// A death test: the browser build's tests, under node, cannot start a child.
+#if GTEST_HAS_DEATH_TEST
 // In a child without root rights (root reads every file), so that the save cannot be opened.
 [[noreturn]] void StartWithAnUnreadableSave(GameWorld& game) {
     if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
@@ -159,5 +161,6 @@ TEST(SaveRecoveryTest, ASaveThatCannotBeOpenedIsNeitherMovedNorReplaced) {
     game.BuildGame();
     EXPECT_EQ(Money(), 1250) << "once it can be read again, nothing is lost";
 }
+#endif
 
 } // namespace

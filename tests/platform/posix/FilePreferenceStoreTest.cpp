@@ -311,6 +311,7 @@ TEST(FilePreferenceStoreTest, AnExistingFileOpenToOthersIsMadeOwnerOnly) {
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0600));
 }
 
+#if GTEST_HAS_DEATH_TEST
 // In a child without root rights: a file that cannot be opened is neither kept aside nor replaced.
 [[noreturn]] void OpenUnreadableAsUnprivileged(const fs::path& file) {
     if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
@@ -339,6 +340,7 @@ TEST(FilePreferenceStoreTest, AFileThatCannotBeOpenedIsLeftAlone) {
     fs::permissions(file, fs::perms(0600));
     EXPECT_EQ(FilePreferenceStore(file).GetString("Larkspur_K"), "a2V5");
 }
+#endif
 
 } // namespace
 } // namespace Larkspur::Platform::Posix

@@ -136,6 +136,7 @@ TEST(WriteFileAtomicTest, FailuresNameThePathAndCleanUp) {
     EXPECT_TRUE(fs::is_empty(temp / "folder"));
 }
 
+#if GTEST_HAS_DEATH_TEST
 // Reads path in a child without root rights; exits 0 when the read failed as FileAccessError.
 [[noreturn]] void ReadAsUnprivileged(const fs::path& path) {
     if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
@@ -151,6 +152,7 @@ TEST(WriteFileAtomicTest, FailuresNameThePathAndCleanUp) {
     }
     std::_Exit(1);
 }
+#endif
 
 TEST(ReadFileTest, EnforcesTheSizeLimit) {
     TempFolder temp;
@@ -187,6 +189,9 @@ TEST(ReadFileTest, ReportsWhyAFileCannotBeRead) {
 
 // A pipe in the place of a file would make a plain open wait for a writer (or a reader) forever.
 TEST(ReadFileTest, PipesAreRefusedWithoutWaiting) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "emscripten's file system under node makes no pipes";
+#endif
     TempFolder temp;
     const fs::path pipe = temp / "Larkspur.dat";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
@@ -202,7 +207,9 @@ TEST(ReadFileTest, AFileThatCannotBeOpenedIsAnAccessErrorNotAMissingFile) {
     WritePlain(file, "progress");
     fs::permissions(temp.Path(), fs::perms(0755));
     fs::permissions(file, fs::perms::none);
+#if GTEST_HAS_DEATH_TEST
     EXPECT_EXIT(ReadAsUnprivileged(file), testing::ExitedWithCode(0), "Larkspur\\.dat.*Permission denied");
+#endif
     try {
         ReadFile(temp / "missing.dat", 100);
         ADD_FAILURE() << "no error";
@@ -273,6 +280,9 @@ pid_t DeadProcessId() {
 }
 
 TEST(RemoveStaleTemporariesTest, RemovesOnlyTheLeftoversOfDeadOrLongGoneWriters) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "emscripten knows no other processes, and under node sets file times in the wrong unit";
+#endif
     TempFolder temp;
     const std::string dead = std::to_string(DeadProcessId());
     const std::string alive = std::to_string(::getpid());

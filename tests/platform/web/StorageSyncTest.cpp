@@ -80,6 +80,11 @@ TEST_F(StorageSyncTest, EveryChangeIsReportedAndNothingElse) {
 }
 
 TEST_F(StorageSyncTest, WritesWithinOneMillisecondStillGetLaterTimes) {
+#if defined(__EMSCRIPTEN__)
+    // The page's memory file system keeps the stamps (the browser tests play on it); here, under
+    // node, emscripten sets file times in seconds taken for milliseconds, and stat gives whole seconds.
+    GTEST_SKIP() << "emscripten's file system under node cannot keep millisecond times";
+#endif
     const fs::path save = temp / "data" / "Larkspur.dat";
     storage.Replace("Larkspur.dat", "first");
     std::int64_t previous = ModifiedMs(save);
@@ -97,6 +102,11 @@ TEST_F(StorageSyncTest, WritesWithinOneMillisecondStillGetLaterTimes) {
 }
 
 TEST(StorageSyncClockTest, StampsStartAfterTheNewestFileAlreadyThere) {
+#if defined(__EMSCRIPTEN__)
+    // The page's memory file system keeps the stamps (the browser tests play on it); here, under
+    // node, emscripten sets file times in seconds taken for milliseconds, and stat gives whole seconds.
+    GTEST_SKIP() << "emscripten's file system under node cannot keep millisecond times";
+#endif
     TempFolder temp;
     Posix::FolderFileStorage folder(temp / "data");
     folder.Replace("old/Larkspur.dat", "from a clock an hour ahead");
