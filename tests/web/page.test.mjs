@@ -143,7 +143,7 @@ async function contextWithDesktopSave(args) {
   return { context, folder };
 }
 
-test('a finger dragged across the market moves the camera along its rail', async () => {
+test('a finger dragged across the market, and the keys, move the camera along its rail', async () => {
   // Every section open, so that the rail reaches past the first.
   const { context } = await contextWithDesktopSave(['--seconds', '1', '--unlock-sections']);
   const page = await newPage(env.browser, { context });
@@ -157,6 +157,16 @@ test('a finger dragged across the market moves the camera along its rail', async
   await touchDrag(page, { x: 100, y: 600 }, { x: 400, y: 600 });
   const back = (await frames(page, 30)).rail - dragged.rail;
   assert.ok(Math.sign(back) === -Math.sign(forward) && Math.abs(back) > 1, `then moved ${back} m`);
+
+  // The desktop's keys: End jumps to the rail's far end, a held arrow scrolls back from it.
+  await page.keyboard.press('End');
+  const atEnd = await frames(page, 10);
+  assert.ok(Math.abs(atEnd.rail - atEnd.railLength) < 0.01, `End went to ${atEnd.rail} of ${atEnd.railLength} m`);
+  await page.keyboard.down('ArrowLeft');
+  await frames(page, 20);
+  await page.keyboard.up('ArrowLeft');
+  const scrolled = await frames(page, 2);
+  assert.ok(scrolled.rail < atEnd.rail - 1, `the arrow key scrolled to ${scrolled.rail} m`);
   assert.deepEqual(unexpectedLog(page), []);
   await page.larkspurContext.close();
 });
