@@ -1,11 +1,7 @@
 // DevPanel: the developers' panel of the desktop window, drawn with Dear ImGui over the game when
-// the game runs with --dev. F1 shows and hides it (it starts shown).
-//
-// It offers the testers' shortcuts of the scene's debug actions (add levels, add money, a fixed
-// amount or the growing one, unlock every section), shows the services' state (money, level and
-// its progress, each section with its desks, the boosters, the play times) and sets the World's
-// time scale. Everything it does goes through the components and services the game already has;
-// it holds no game logic of its own.
+// the game runs with --dev. F1 shows and hides it (it starts shown). What it shows and does is
+// DevPanelView's; this is the window's side: the ImGui context, Debian's SDL2 input backend and the
+// GL ES renderer.
 //
 // Input: the window hands it every event first (SdlWindow::SetEventFilter); it keeps the pointer
 // while the pointer is over the panel (or a press began there) and the keys while a field of it
@@ -26,6 +22,7 @@ class SdlWindow;
 
 namespace Larkspur::App::DevPanel {
 
+class DevPanelView;
 class ImGuiGlRenderer;
 
 class DevPanel {
@@ -43,23 +40,12 @@ public:
     // Builds this frame's panel from the World and draws it into the current framebuffer.
     void Draw();
 
-    bool Visible() const { return visible_; }
-    void SetVisible(bool visible) { visible_ = visible; }
-
 private:
-    DevPanel(Platform::Sdl::SdlWindow& window, Engine::World& world);
-    void Build();
-    void DebugActions();
-    void ServicesState();
-    void TimeScale();
+    DevPanel();
 
-    Platform::Sdl::SdlWindow& window_;
-    Engine::World& world_;
     std::unique_ptr<ImGuiGlRenderer> renderer_;
-    bool visible_ = true;
+    std::unique_ptr<DevPanelView> view_;
     bool backendStarted_ = false;
-    // What the growing money shortcut adds next, as the action shows it.
-    std::string nextGrowingAmount_;
 };
 
 } // namespace Larkspur::App::DevPanel
