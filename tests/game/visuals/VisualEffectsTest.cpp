@@ -232,6 +232,15 @@ TEST_F(VisualEffectsTest, ReducedMotionStillsTheMoneyPunchTheLevelPulseAndTheSta
     SetReduceMotion(false);
     EXPECT_TRUE(pulse.Animating()) << "a level is still ready";
     EXPECT_TRUE(shake.Shaking());
+
+    while (PlayerLevel::GetInstance()->CanLevelUp()) {
+        PlayerLevel::GetInstance()->LevelUp();
+    }
+    game.Step(Frame, 2);
+    EXPECT_FALSE(shake.Wanted()) << "the level is taken";
+    EXPECT_FALSE(shake.Shaking());
+    EXPECT_NEAR(ZAngle(star), 0.0f, 1e-3f) << "at rest";
+    EXPECT_FALSE(pulse.Animating());
 }
 
 TEST_F(VisualEffectsTest, AnIconPunchWobblesTwoSecondsInSevenUnlessMotionIsReduced) {
