@@ -183,7 +183,10 @@ void ParticleSystem::Simulate(float dt) {
     const float length = std::max(duration, 1e-3f);
     float from = clock_;
     float remaining = dt;
-    while (emitting_ && remaining > 0.0f) {
+    // A long frame (a stall, a resume) replays a few loops of a short looping emitter, not all.
+    constexpr int MaxLoopsPerStep = 8;
+    int loops = 0;
+    while (emitting_ && remaining > 0.0f && loops < MaxLoopsPerStep) {
         const float step = std::min(remaining, length - from);
         const float to = from + step;
         rateCarry_ += rateOverTime * step;
@@ -197,6 +200,7 @@ void ParticleSystem::Simulate(float dt) {
         remaining -= step;
         if (to >= length) {
             if (looping) {
+                ++loops;
                 from = 0.0f;
                 // A burst at time 0 opens every loop.
                 EmitBurstsUpTo(0.0f, 0.0f, true);

@@ -127,6 +127,20 @@ TEST_F(ParticleSystemTest, EmissionFollowsRateBurstsDurationAndLooping) {
     }
 }
 
+TEST_F(ParticleSystemTest, ALongFrameReplaysAFewLoopsOfAShortEmitterNotAll) {
+    ParticleSystem& system = Make("Fountain", [](ParticleSystem& s) {
+        s.maxParticles = 1000;
+        s.duration = 0.01f;
+        s.looping = true;
+        s.bursts = {{0.0f, 1}};
+        s.startLifetime = {100.0f, 100.0f};
+    });
+    system.Play();
+    system.Simulate(30.0f); // 3000 loops' worth
+    EXPECT_LE(system.ParticleCount(), 10u);
+    EXPECT_TRUE(system.IsEmitting());
+}
+
 TEST_F(ParticleSystemTest, AFullPoolTakesNoMoreAndFreedSlotsAreTakenAgain) {
     ParticleSystem& system = Make("Sparkles", [](ParticleSystem& s) {
         s.maxParticles = 5;
