@@ -1,8 +1,8 @@
 // ParticleSystem: a small emitter of short-lived particles (the coins of a sale, sparkles),
 // authored in content and drawn by the RenderSystem with the scene.
 //
-//   {"type": "ParticleSystem", "mesh": "data/render/meshes.json#mesh-coin",
-//    "material": "data/render/materials.json#coin", "renderMode": "Mesh", "maxParticles": 16,
+//   {"type": "ParticleSystem", "mesh": "data/render/effects.json#mesh-coin",
+//    "material": "data/render/effects.json#coin", "renderMode": "Mesh", "maxParticles": 16,
 //    "bursts": [{"time": 0, "count": 8}], "startLifetime": [0.7, 0.9], "startSpeed": [2.5, 3.5],
 //    "coneAngle": 30, "gravity": [0, -9, 0], "sizeOverLifetime": [1, 1, 0]}
 //
