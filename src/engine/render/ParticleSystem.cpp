@@ -2,6 +2,7 @@
 
 #include "engine/World.h"
 #include "engine/content/TypeDescription.h"
+#include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 
 namespace Engine {
 namespace {
@@ -77,7 +79,13 @@ void ParticleSystem::Describe(Content::TypeDescription<ParticleSystem>& d) {
 }
 
 void ParticleSystem::Awake() {
-    pool_.resize(static_cast<std::size_t>(std::max(maxParticles, 0)));
+    if (maxParticles > MaxPoolSize) {
+        LogWarning("ParticleSystem on " + GetSceneObject().Name() + " asks for " +
+                       std::to_string(maxParticles) + " particles; it keeps " + std::to_string(MaxPoolSize) +
+                       ".",
+                   this);
+    }
+    pool_.resize(static_cast<std::size_t>(std::clamp(maxParticles, 0, MaxPoolSize)));
     random_.Seed(seed);
     if (playOnAwake) {
         Play();

@@ -27,9 +27,9 @@
 // axis of their own. All particles of one mesh and material, of every system, are one batch.
 //
 // Design decisions:
-// - The pool is sized once, when the component wakes (`maxParticles`); a dead particle's slot is
-//   reused by the next one born, and particles that find the pool full are not born. Emitting,
-//   simulating and drawing allocate nothing.
+// - The pool is sized once, when the component wakes (`maxParticles`, at most MaxPoolSize); a dead
+//   particle's slot is reused by the next one born, and particles that find the pool full are not
+//   born. Emitting, simulating and drawing allocate nothing.
 // - The random source is the system's own, seeded from `seed`, so a test sees the same particles on
 //   every run and effects never disturb the World's random sequence (customers, products).
 // - Time is the scaled frame time, or the unscaled one with `unscaledTime` (interface effects that
@@ -73,6 +73,9 @@ struct Particle {
 
 class ParticleSystem : public Component {
 public:
+    // A bound on authored pools: far more than an effect needs, far less than a typo can ask for.
+    static constexpr int MaxPoolSize = 4096;
+
     // Authored.
     std::shared_ptr<Mesh> mesh;
     std::shared_ptr<Material> material;

@@ -157,6 +157,14 @@ TEST_F(ParticleSystemTest, AFullPoolTakesNoMoreAndFreedSlotsAreTakenAgain) {
     EXPECT_EQ(system.DroppedCount(), 3u);
     system.Clear();
     EXPECT_FALSE(system.IsAlive());
+
+    ParticleSystem& typo = Make("Typo", [](ParticleSystem& s) { s.maxParticles = 2000000000; });
+    EXPECT_EQ(typo.Capacity(), static_cast<std::size_t>(ParticleSystem::MaxPoolSize));
+    EXPECT_TRUE(world.GetLog().Contains(LogLevel::Warning, "asks for 2000000000 particles"));
+    ParticleSystem& none = Make("None", [](ParticleSystem& s) { s.maxParticles = -3; });
+    none.Emit(2);
+    EXPECT_EQ(none.ParticleCount(), 0u);
+    EXPECT_EQ(none.DroppedCount(), 2u);
 }
 
 TEST_F(ParticleSystemTest, ParticlesFlyUpTheConeFallWithGravityAndSlowWithDrag) {
