@@ -16,6 +16,8 @@ packages=(
   xvfb xdotool python3
   # text and icons: the UI's fonts, and the emoji font and FreeType of the icon baker
   libfreetype-dev fonts-quicksand fonts-dejavu-core fonts-noto-color-emoji
+  # the developers' panel of the desktop window (--dev)
+  libimgui-dev
 )
 
 . "$(dirname "$0")/install-missing.sh"

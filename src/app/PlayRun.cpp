@@ -21,6 +21,9 @@
 #include "platform/posix/SystemBootClock.h"
 #include "platform/posix/SystemWallClock.h"
 #include "platform/sdl/SdlWindow.h"
+#if LARKSPUR_DEV_PANEL
+#include "app/devpanel/DevPanel.h"
+#endif
 
 #include <algorithm>
 #include <array>
@@ -257,6 +260,20 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         }
         view->Show(true);
     }
+#if LARKSPUR_DEV_PANEL
+    // Made after the game has started, so that it finds the debug actions; gone before the World.
+    std::unique_ptr<DevPanel::DevPanel> devPanel;
+    if (options.dev) {
+        std::string panelError;
+        devPanel = DevPanel::DevPanel::Create(*window, world, panelError);
+        if (devPanel) {
+            window->SetEventFilter(
+                [&devPanel](const SDL_Event& event) { return devPanel->HandleEvent(event); });
+        } else {
+            err << "larkspur: " << panelError << "; playing without the developers' panel\n";
+        }
+    }
+#endif
     std::optional<Autoplayer> autoplayer;
     if (options.autoplay) {
         out << "Timeline:\n";
@@ -355,6 +372,11 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         // The interface's pass, over the scene the step has drawn.
         interfaceRenderer.Draw(world.GetSystem<Engine::UI::UiSystem>().DrawLists(), device.DrawableSize(),
                                renderer.LastDrawList().projection * renderer.LastDrawList().view);
+#if LARKSPUR_DEV_PANEL
+        if (devPanel) {
+            devPanel->Draw();
+        }
+#endif
         if (autoplayer) {
             autoplayer->Update();
         }
@@ -388,6 +410,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             firstFrameSeconds = Seconds(Clock::now() - launched);
         }
     }
+#if LARKSPUR_DEV_PANEL
+    window->SetEventFilter(nullptr);
+    devPanel.reset();
+#endif
     // Leaving is a pause first, so nothing earned since the last autosave is lost.
     if (!paused) {
         world.PostApplicationPause(true);

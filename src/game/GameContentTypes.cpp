@@ -27,6 +27,7 @@
 #include "game/upgrades/UpgradeDataSelector.h"
 #include "game/upgrades/UpgradeService.h"
 #include "game/visuals/CustomerLook.h"
+#include "game/visuals/VisualsContentTypes.h"
 
 namespace Larkspur {
 namespace {
@@ -116,6 +117,7 @@ void RegisterGameContentTypes(TypeRegistry& registry) {
     UI::RegisterViewContentTypes(registry);
     UI::RegisterRewardContentTypes(registry);
     UI::RegisterUnlockContentTypes(registry);
+    Visuals::RegisterVisualsContentTypes(registry);
 }
 
 } // namespace Larkspur

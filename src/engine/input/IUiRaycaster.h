@@ -17,6 +17,9 @@ struct UiRaycastResult {
     Ref<SceneObject> sceneObject;
     // Distance from the camera that sees the object, for ordering; screen-space canvases use 0.
     float distance = 0;
+    // A 3D collider's object (a physics ray cast), not an interface element: a press on it that
+    // travels the drag threshold is a drag of the view behind, never a click.
+    bool worldObject = false;
 
     // An entry whose object has been destroyed since the cast is not valid.
     bool IsValid() const { return sceneObject.Get() != nullptr; }

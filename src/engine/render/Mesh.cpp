@@ -70,6 +70,9 @@ void Mesh::Build() const {
     case PrimitiveType::Plane:
         MeshPrimitives::AppendPlane(vertices_);
         break;
+    case PrimitiveType::Star:
+        MeshPrimitives::AppendStar(vertices_, sides, roundness);
+        break;
     }
     min_ = glm::vec3(std::numeric_limits<float>::max());
     max_ = glm::vec3(std::numeric_limits<float>::lowest());

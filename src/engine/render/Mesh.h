@@ -9,6 +9,8 @@
 //   Sphere       diameter 1, `segments` around and half as many rings
 //   Cone         base diameter 1 at y = -0.5, apex at y = +0.5
 //   Plane        1 x 1 in the XZ plane, facing +Y
+//   Star         flat in the XZ plane, facing +Y: `segments` points on a circle of diameter 1, the
+//                notches between them at radius `roundness` (a sparkle: 4 points, 0.12)
 //
 // Faces are flat: three vertices per triangle, each with the face's normal, so the low-poly look
 // needs no special shading. The vertices are built once, when the asset is loaded (or on first use
@@ -25,7 +27,7 @@
 
 namespace Engine {
 
-enum class PrimitiveType { Box, RoundedBox, Cylinder, Capsule, Sphere, Cone, Plane };
+enum class PrimitiveType { Box, RoundedBox, Cylinder, Capsule, Sphere, Cone, Plane, Star };
 
 struct MeshVertex {
     glm::vec3 position{0.0f};

@@ -179,4 +179,20 @@ void AppendPlane(std::vector<MeshVertex>& out) {
     Quad(out, {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0});
 }
 
+void AppendStar(std::vector<MeshVertex>& out, int points, float innerRadius) {
+    const int tips = std::max(3, points);
+    const float inner = std::clamp(innerRadius, 0.01f, 0.5f);
+    const glm::vec3 up(0.0f, 1.0f, 0.0f);
+    const auto at = [](float angle, float radius) {
+        return glm::vec3(std::cos(angle) * radius, 0.0f, std::sin(angle) * radius);
+    };
+    for (int k = 0; k < tips; ++k) {
+        const float tip = 2.0f * Pi * static_cast<float>(k) / static_cast<float>(tips);
+        const float half = Pi / static_cast<float>(tips);
+        const glm::vec3 outer = at(tip, 0.5f);
+        Triangle(out, glm::vec3(0.0f), at(tip - half, inner), outer, up);
+        Triangle(out, glm::vec3(0.0f), outer, at(tip + half, inner), up);
+    }
+}
+
 } // namespace Engine::MeshPrimitives

@@ -15,5 +15,6 @@ void AppendCapsule(std::vector<MeshVertex>& out, int segments);
 void AppendSphere(std::vector<MeshVertex>& out, int segments);
 void AppendCone(std::vector<MeshVertex>& out, int segments);
 void AppendPlane(std::vector<MeshVertex>& out);
+void AppendStar(std::vector<MeshVertex>& out, int points, float innerRadius);
 
 } // namespace Engine::MeshPrimitives

@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace Engine {
 
@@ -16,12 +17,17 @@ void RegisterRenderContentTypes(Content::TypeRegistry& registry) {
                                                       {"Capsule", PrimitiveType::Capsule},
                                                       {"Sphere", PrimitiveType::Sphere},
                                                       {"Cone", PrimitiveType::Cone},
-                                                      {"Plane", PrimitiveType::Plane}});
+                                                      {"Plane", PrimitiveType::Plane},
+                                                      {"Star", PrimitiveType::Star}});
     registry.AddAsset<Mesh>("Mesh");
     registry.AddAsset<Material>("Material");
     registry.AddComponent<Camera>("Camera");
     registry.AddComponent<MeshRenderer>("MeshRenderer");
     registry.AddComponent<DirectionalLight>("DirectionalLight");
+    registry.AddEnum<ParticleRenderMode>("ParticleRenderMode", {{"Billboard", ParticleRenderMode::Billboard},
+                                                                {"Mesh", ParticleRenderMode::Mesh}});
+    registry.AddStruct<ParticleBurst>("ParticleBurst");
+    registry.AddComponent<ParticleSystem>("ParticleSystem");
 }
 
 } // namespace Engine

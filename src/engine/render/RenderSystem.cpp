@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
@@ -41,6 +42,12 @@ struct Frustum {
     }
 };
 
+// Opaque before transparent, then by material and mesh: equal keys are one batch.
+std::uint64_t BatchKey(const Mesh& mesh, const Material& material) {
+    return (static_cast<std::uint64_t>(material.Transparent()) << 63) |
+           ((material.Serial() & 0x7fffffffULL) << 32) | (mesh.Serial() & 0xffffffffULL);
+}
+
 } // namespace
 
 glm::ivec2 RenderSystem::ScreenSize() const {
@@ -68,6 +75,48 @@ void RenderSystem::Unregister(MeshRenderer& renderer) {
     renderers_[slot]->renderSlot_ = static_cast<int>(slot);
     renderers_.pop_back();
     renderer.renderSlot_ = -1;
+}
+
+void RenderSystem::Register(ParticleSystem& system) {
+    if (system.renderSlot_ >= 0) {
+        return;
+    }
+    system.renderSlot_ = static_cast<int>(particleSystems_.size());
+    particleSystems_.push_back(&system);
+}
+
+void RenderSystem::Unregister(ParticleSystem& system) {
+    if (system.renderSlot_ < 0) {
+        return;
+    }
+    const auto slot = static_cast<std::size_t>(system.renderSlot_);
+    particleSystems_[slot] = particleSystems_.back();
+    particleSystems_[slot]->renderSlot_ = static_cast<int>(slot);
+    particleSystems_.pop_back();
+    system.renderSlot_ = -1;
+}
+
+void RenderSystem::AddParticles(const Camera& camera, DrawList& list) {
+    particles_.clear();
+    const Transform& view = camera.GetTransform();
+    const glm::vec3 right = view.Right();
+    const glm::vec3 up = view.Up();
+    const glm::vec3 forward = view.Forward();
+    for (const ParticleSystem* system : particleSystems_) {
+        const Mesh* mesh = system->mesh.get();
+        const Material* material = system->material.get();
+        if (system->alive_ == 0 || !mesh || !material || material->alpha <= 0.0f) {
+            continue;
+        }
+        const std::uint64_t key = BatchKey(*mesh, *material);
+        for (std::size_t i = 0; i < system->alive_; ++i) {
+            const auto index = static_cast<std::uint32_t>(particles_.size());
+            particles_.push_back(system->Instance(i, right, up, forward));
+            const glm::vec3 position(particles_.back().model[3]);
+            items_.push_back(
+                {key, glm::dot(position - list.cameraPosition, forward), nullptr, system, index});
+        }
+    }
 }
 
 void RenderSystem::Register(DirectionalLight& light) {
@@ -148,12 +197,10 @@ void RenderSystem::BuildDrawList(const Camera& camera, DrawList& list) {
         if (!frustum.Meets(center, radius)) {
             continue;
         }
-        const bool transparent = material->Transparent();
-        const std::uint64_t key = (static_cast<std::uint64_t>(transparent) << 63) |
-                                  ((material->Serial() & 0x7fffffffULL) << 32) |
-                                  (mesh->Serial() & 0xffffffffULL);
-        items_.push_back({key, glm::dot(center - list.cameraPosition, cameraForward), renderer});
+        items_.push_back({BatchKey(*mesh, *material), glm::dot(center - list.cameraPosition, cameraForward),
+                          renderer, nullptr, 0});
     }
+    AddParticles(camera, list);
     std::sort(items_.begin(), items_.end(),
               [](const SortItem& a, const SortItem& b) { return a.key < b.key; });
 
@@ -164,8 +211,9 @@ void RenderSystem::BuildDrawList(const Camera& camera, DrawList& list) {
             ++end;
         }
         DrawBatch batch;
-        batch.mesh = items_[begin].renderer->mesh.get();
-        batch.material = items_[begin].renderer->material.get();
+        const SortItem& first = items_[begin];
+        batch.mesh = first.renderer ? first.renderer->mesh.get() : first.system->mesh.get();
+        batch.material = first.renderer ? first.renderer->material.get() : first.system->material.get();
         batch.firstInstance = static_cast<std::uint32_t>(list.instances.size());
         batch.instanceCount = static_cast<std::uint32_t>(end - begin);
         if (batch.material->Transparent()) {
@@ -177,8 +225,13 @@ void RenderSystem::BuildDrawList(const Camera& camera, DrawList& list) {
             ++list.opaqueBatchCount;
         }
         for (std::size_t i = begin; i < end; ++i) {
-            list.instances.push_back(
-                {items_[i].renderer->GetTransform().LocalToWorldMatrix(), items_[i].renderer->Tint()});
+            const SortItem& item = items_[i];
+            if (item.renderer) {
+                list.instances.push_back(
+                    {item.renderer->GetTransform().LocalToWorldMatrix(), item.renderer->Tint()});
+            } else {
+                list.instances.push_back(particles_[item.particle]);
+            }
         }
         list.batches.push_back(batch);
         begin = end;

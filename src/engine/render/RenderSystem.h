@@ -5,8 +5,9 @@
 // Building the list: every registered renderer with a mesh and a material whose bounding sphere
 // meets the camera's view is one instance; instances are sorted by (transparent, material, mesh) and
 // each run of one pair is one batch. Transparent batches follow the opaque ones, ordered by their
-// distance from the camera, farthest first. Shadow casters add a blob on the floor (y = 0) below
-// them. The vectors keep their capacity from frame to frame: a steady scene allocates nothing.
+// distance from the camera, farthest first. Particle systems add one instance per living particle,
+// batched with every other instance of their mesh and material. Shadow casters add a blob on the floor (y =
+// 0) below them. The vectors keep their capacity from frame to frame: a steady scene allocates nothing.
 //
 // Without a device nothing is built (headless runs pay nothing); without a main camera nothing is
 // drawn. The screen size is the device's drawable size, or the one set here without a device.
@@ -25,6 +26,7 @@ class Camera;
 class DirectionalLight;
 class IRenderDevice;
 class MeshRenderer;
+class ParticleSystem;
 
 class RenderSystem : public IWorldSystem {
 public:
@@ -45,6 +47,7 @@ public:
     void BuildDrawList(const Camera& camera, DrawList& list);
     const DrawList& LastDrawList() const { return list_; }
     std::size_t RendererCount() const { return renderers_.size(); }
+    std::size_t ParticleSystemCount() const { return particleSystems_.size(); }
     // CPU time of the last Step: building the list and the device's submission (for statistics).
     double LastSubmitSeconds() const { return lastSubmitSeconds_; }
     // The part of it spent building the list; the rest is the device's (a software GL driver does
@@ -54,21 +57,30 @@ public:
     // Called by the components.
     void Register(MeshRenderer& renderer);
     void Unregister(MeshRenderer& renderer);
+    void Register(ParticleSystem& system);
+    void Unregister(ParticleSystem& system);
     void Register(DirectionalLight& light);
     void Unregister(DirectionalLight& light);
 
 private:
+    // A mesh renderer's instance, or (renderer null) particle instance `particle` of particles_.
     struct SortItem {
         std::uint64_t key;
         float depth;
         const MeshRenderer* renderer;
+        const ParticleSystem* system;
+        std::uint32_t particle;
     };
+
+    void AddParticles(const Camera& camera, DrawList& list);
 
     World& world_;
     IRenderDevice* device_ = nullptr;
     glm::ivec2 screenSize_{1080, 1920};
     std::vector<MeshRenderer*> renderers_;
     std::vector<DirectionalLight*> lights_;
+    std::vector<ParticleSystem*> particleSystems_;
+    std::vector<DrawInstance> particles_;
     std::vector<SortItem> items_;
     DrawList list_;
     double lastSubmitSeconds_ = 0.0;

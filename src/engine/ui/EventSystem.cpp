@@ -210,6 +210,9 @@ void EventSystem::Press(PointerEventData& data) {
 }
 
 void EventSystem::Release(PointerEventData& data, bool allowClick) {
+    if (data.pointerPressRaycast.worldObject && PastDragThreshold(data)) {
+        data.eligibleForClick = false; // moved and released within one frame
+    }
     SceneObject* pressed = data.pointerPress.Get();
     Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     SceneObject* clickHandler =
@@ -227,15 +230,24 @@ void EventSystem::Release(PointerEventData& data, bool allowClick) {
     data.pointerDrag.Reset();
 }
 
+bool EventSystem::PastDragThreshold(const PointerEventData& data) const {
+    const glm::vec2 travelled = data.position - data.pressPosition;
+    const float threshold = static_cast<float>(pixelDragThreshold);
+    return glm::dot(travelled, travelled) >= threshold * threshold;
+}
+
 void EventSystem::Drag(PointerEventData& data) {
+    if (data.pointerPressRaycast.worldObject && PastDragThreshold(data)) {
+        // The finger pans the view over a 3D object: once it went that far it is no tap, even if
+        // it comes back.
+        data.eligibleForClick = false;
+    }
     SceneObject* drag = data.pointerDrag.Get();
     if (!drag) {
         return;
     }
     if (!data.dragging) {
-        const glm::vec2 travelled = data.position - data.pressPosition;
-        const float threshold = static_cast<float>(pixelDragThreshold);
-        if (data.useDragThreshold && glm::dot(travelled, travelled) < threshold * threshold) {
+        if (data.useDragThreshold && !PastDragThreshold(data)) {
             return;
         }
         Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });

@@ -14,7 +14,8 @@
 // - release: OnPointerUp to the pressed object, then OnPointerClick when the release is over the
 //   same click handler and the press was not cancelled, then OnEndDrag. A press dragged about
 //   within one button still clicks (buttons that must not, judge the drag themselves); a cancelled
-//   touch gets no click.
+//   touch gets no click. A press on a 3D object (a physics ray caster's hit) that travelled
+//   pixelDragThreshold pixels or more is a drag of the view and never clicks.
 //
 // A frame with no touch and the mouse's left button up asks for no layout and casts nothing.
 // Pointer records are kept for reuse; nothing allocates per frame once they exist.
@@ -60,6 +61,7 @@ private:
     void Press(PointerEventData& data);
     void Release(PointerEventData& data, bool allowClick);
     void Drag(PointerEventData& data);
+    bool PastDragThreshold(const PointerEventData& data) const;
 
     std::vector<PointerEventData> pointers_;
     std::vector<UiRaycastResult> hits_;

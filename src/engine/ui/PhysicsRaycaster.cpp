@@ -37,7 +37,7 @@ void PhysicsRaycaster::Raycast(const glm::vec2& screenPosition, const glm::vec2&
         const RaycastHit& hit = hits_[static_cast<std::size_t>(i)];
         if (hit.collider) {
             results.push_back(
-                UiRaycastResult{Ref<SceneObject>(&hit.collider->GetSceneObject()), hit.distance});
+                UiRaycastResult{Ref<SceneObject>(&hit.collider->GetSceneObject()), hit.distance, true});
         }
     }
 }

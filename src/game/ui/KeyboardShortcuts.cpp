@@ -1,8 +1,11 @@
 #include "game/ui/KeyboardShortcuts.h"
 
+#include "engine/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
 #include "game/ui/UiViewManager.h"
 #include "game/ui/UiViewRegistry.h"
+#include "game/ui/presenters/UiBoosterButtonPresenter.h"
 #include "game/ui/views/UpgradeLevelView.h"
 
 namespace Larkspur::UI {
@@ -19,6 +22,14 @@ void KeyboardShortcuts::Update() {
         UiViewManager* manager = UiViewManager::GetInstance();
         if (auto* view = manager ? manager->GetView<Views::UpgradeLevelView>() : nullptr) {
             view->Show(false);
+        }
+    }
+    if (input.GetKeyDown(Engine::Key::Space)) {
+        for (const auto* presenter : GetWorld().FindObjectsOfType<Presenters::UiBoosterButtonPresenter>()) {
+            if (Engine::UI::Button* button = presenter->OfferedButton()) {
+                button->Press();
+                break;
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 // KeyboardShortcuts: the desktop's keys for the views. Esc hides the view shown last of those
-// open; L shows the level view. Keys come from the engine's input state, so any backend (or a
-// test) that posts them drives the same code.
+// open; L shows the level view; Space takes the booster that a popup booster button offers (the
+// first in scene order when several do) by pressing that button, as a click would. Keys come from
+// the engine's input state, so any backend (or a test) that posts them drives the same code.
 #pragma once
 
 #include "engine/content/TypeDescriptionFwd.h"

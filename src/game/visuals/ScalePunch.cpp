@@ -3,6 +3,7 @@
 #include "engine/content/TypeDescription.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/applicationsetup/ReducedMotion.h"
 
 namespace Larkspur::Visuals {
 
@@ -16,6 +17,9 @@ void ScalePunch::Describe(Engine::Content::TypeDescription<ScalePunch>& d) {
 
 void ScalePunch::Play() {
     Engine::TweenSystem::Of(GetTransform()).Kill(*this, true);
+    if (ApplicationSetup::ReducedMotion::IsOn()) {
+        return;
+    }
     Engine::DoPunchScale(GetTransform(), punch, duration, vibrato, elasticity).SetTarget(*this);
 }
 

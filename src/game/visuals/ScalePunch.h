@@ -1,7 +1,7 @@
 // ScalePunch: a short elastic pop of its object's scale, played by an authored call ("Play()"),
 // e.g. from the customer's product-picked effect. The punch swings around the scale the object has
 // when it starts and comes back exactly to it; a new Play first completes the running one, so
-// quick repeats never let the scale drift.
+// quick repeats never let the scale drift. With reduce motion on it does not punch.
 #pragma once
 
 #include "engine/content/TypeDescriptionFwd.h"

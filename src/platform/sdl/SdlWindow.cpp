@@ -115,12 +115,34 @@ std::optional<Engine::Key> GameKey(SDL_Keycode code) {
     }
 }
 
+bool IsInputEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 WindowEvents SdlWindow::PollEvents(Engine::InputSystem* input) {
     WindowEvents events;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (filter_ && filter_(event) && IsInputEvent(event)) {
+            continue;
+        }
         if (input) {
             PostInput(event, *input);
         }

@@ -13,6 +13,7 @@
 
 #include "engine/platform/IDeviceDisplay.h"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -59,6 +60,12 @@ public:
 
     // Handles every pending event; F11 toggles full screen itself. Input may be null.
     WindowEvents PollEvents(Engine::InputSystem* input);
+    // An overlay drawn over the game (the developers' panel) sees every event first. An input
+    // event (keys, text, mouse, touch) it takes, by returning true, reaches neither the game's
+    // input nor the window's keys; the window's own events always go on.
+    void SetEventFilter(std::function<bool(const SDL_Event&)> filter) { filter_ = std::move(filter); }
+    SDL_Window* NativeWindow() const { return window_; }
+    void* GlContext() const { return context_; }
     void Swap();
 
     glm::ivec2 DrawableSize() const;
@@ -89,6 +96,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    std::function<bool(const SDL_Event&)> filter_;
     bool fullscreen_ = false;
     int samples_ = 0;
     bool vsync_ = false;

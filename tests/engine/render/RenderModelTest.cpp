@@ -25,7 +25,7 @@ TEST(MeshPrimitivesTest, FlatOutwardFacesWithinTheUnitBox) {
     const Case cases[] = {{PrimitiveType::Box, true},      {PrimitiveType::RoundedBox, true},
                           {PrimitiveType::Cylinder, true}, {PrimitiveType::Capsule, true},
                           {PrimitiveType::Sphere, true},   {PrimitiveType::Cone, true},
-                          {PrimitiveType::Plane, false}};
+                          {PrimitiveType::Plane, false},   {PrimitiveType::Star, false}};
     for (const Case& c : cases) {
         const Mesh mesh(c.primitive, 12, 0.2f);
         const auto& v = mesh.Vertices();

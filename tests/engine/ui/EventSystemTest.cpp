@@ -207,12 +207,18 @@ TEST_F(EventSystemTest, ATapReachesA3DColliderUnlessTheInterfaceIsOverIt) {
     EXPECT_EQ(counter.clicks, 1);
     Touch({100, 960}, {}); // beside the customer
     EXPECT_EQ(counter.clicks, 1);
+    // A finger that pans the view over it is no tap, even back where it pressed; below the
+    // threshold it still is.
+    Touch({540, 960}, {{540, 972}, {540, 960}});
+    EXPECT_EQ(counter.clicks, 1);
+    Touch({540, 960}, {{546, 964}});
+    EXPECT_EQ(counter.clicks, 2);
 
     Button& button = MakeButton("Button", nullptr, {540, 960}, {200, 200});
     Step();
     Touch({540, 960}, {});
     EXPECT_EQ(button.ClickCount(), 1);
-    EXPECT_EQ(counter.clicks, 1);
+    EXPECT_EQ(counter.clicks, 2);
 }
 
 TEST_F(EventSystemTest, SlidersFollowTheFingerAndTogglesFlip) {

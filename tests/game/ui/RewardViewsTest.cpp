@@ -3,6 +3,7 @@
 // fixed length, and sessions separated by advancing the fake clocks.
 #include "engine/input/InputSystem.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -182,6 +183,49 @@ TEST_F(RewardViewsTest, PopupBoosterButtonWaitsForTheThresholdAndTheFirstActivat
     ASSERT_TRUE(slide.IsVisible());
     EXPECT_FALSE(Shown("HUD/Rewards/Booster Earnings/Free"));
     EXPECT_TRUE(Shown("HUD/Rewards/Booster Earnings/Watch"));
+}
+
+TEST_F(RewardViewsTest, SpaceTakesTheOfferedBoosterByPressingItsButton) {
+    auto& slide = *Object("HUD/Rewards/Booster Earnings").GetComponent<SlideHidingAnimation>();
+    auto& button = *Object("HUD/Rewards/Booster Earnings").GetComponent<Engine::UI::Button>();
+    auto space = [this] {
+        World().GetSystem<Engine::InputSystem>().PostKeyDown(Engine::Key::Space);
+        Step();
+    };
+    auto earningsActive = [] {
+        for (const auto& candidate : Larkspur::Economy::Boosters::BoosterService::GetInstance()->Boosters()) {
+            if (candidate->Id == EarningsBoosterId) {
+                return candidate->Active();
+            }
+        }
+        return false;
+    };
+    const int clicks = button.ClickCount();
+
+    space(); // nothing is offered
+    EXPECT_FALSE(earningsActive());
+    PlayerResources::GetInstance()->EarnMoney(500);
+    StepSeconds(5.0f + 0.1f); // the button starts to slide in, not yet interactable
+    ASSERT_TRUE(slide.IsVisible());
+    space();
+    EXPECT_FALSE(earningsActive()) << "a button still sliding in takes no key, as it takes no click";
+    StepSeconds(1);
+
+    space(); // the first activation is free and immediate
+    EXPECT_EQ(button.ClickCount(), clicks + 1);
+    EXPECT_TRUE(earningsActive());
+    space(); // nothing is offered while the booster runs: its button slides out
+    EXPECT_FALSE(slide.IsVisible());
+    EXPECT_EQ(button.ClickCount(), clicks + 1);
+
+    StepSeconds(61 + 121); // the booster ended; the next offer goes through a reward action
+    ASSERT_TRUE(slide.IsVisible());
+    ASSERT_TRUE(Shown("HUD/Rewards/Booster Earnings/Watch"));
+    space();
+    EXPECT_FALSE(earningsActive());
+    Step(3);
+    EXPECT_TRUE(earningsActive());
+    EXPECT_EQ(button.ClickCount(), clicks + 2);
 }
 
 TEST_F(RewardViewsTest, ProductRewardThenCooldownViewThatTurnsIntoTheRewardView) {

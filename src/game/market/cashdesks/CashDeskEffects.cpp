@@ -22,6 +22,7 @@ void CashDeskEffects::Describe(Engine::Content::TypeDescription<CashDeskEffects>
     d.Field("moneyEarnedTextSpawnLocator", &CashDeskEffects::moneyEarnedTextSpawnLocator);
     d.Field("moneyEarnedSfx", &CashDeskEffects::moneyEarnedSfx);
     d.Field("sfxSpawnPoint", &CashDeskEffects::sfxSpawnPoint);
+    d.Field("moneyEarnedEffect", &CashDeskEffects::moneyEarnedEffect);
 }
 
 void CashDeskEffects::Start() {
@@ -57,6 +58,7 @@ void CashDeskEffects::OnSale(double amount) {
     if (moneyEarnedSfx) {
         moneyEarnedSfx->Play(sfxSpawnPoint.Get());
     }
+    moneyEarnedEffect.Invoke(GetWorld());
 }
 
 UI::World::FloatingText* CashDeskEffects::TakeFloatingText() {

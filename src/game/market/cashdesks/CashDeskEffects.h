@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Subscription.h"
 #include "engine/scene/Component.h"
+#include "game/visuals/EffectGroup.h"
 
 #include <memory>
 #include <vector>
@@ -40,6 +41,7 @@ public:
     Engine::Ref<Engine::SceneObject> moneyEarnedTextSpawnLocator;
     std::shared_ptr<Orlo::Modules::SoundEvents::SoundEvent> moneyEarnedSfx;
     Engine::Ref<Engine::SceneObject> sfxSpawnPoint;
+    Visuals::EffectGroup moneyEarnedEffect;
 
     static void Describe(Engine::Content::TypeDescription<CashDeskEffects>& d);
 

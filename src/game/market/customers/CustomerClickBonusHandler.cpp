@@ -30,6 +30,10 @@ Behaviors::CustomerInteractionBehavior* CustomerClickBonusHandler::InteractionBe
     return interactionBehavior.Get();
 }
 
+void CustomerClickBonusHandler::OnPointerClick(Engine::UI::PointerEventData& /*eventData*/) {
+    OnPointerClick();
+}
+
 void CustomerClickBonusHandler::OnPointerClick() {
     const float now = static_cast<float>(GetWorld().GetTime().TimeSinceStart());
     if (now - lastClickTime < clickCooldown) {

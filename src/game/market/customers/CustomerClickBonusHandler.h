@@ -1,10 +1,11 @@
 // CustomerClickBonusHandler: a tap on a customer hurries it for a few seconds. The engine's event
 // system delivers the tap (a pointer click on the customer's collider; its data is not used) to
-// OnPointerClick. A tap less than clickCooldown seconds of scaled time after the last accepted one
-// is ignored (the first accepted tap is measured from time 0). An accepted tap stops the boosts
-// that run (so they restart from their beginning), starts the walking-speed boost and then the
-// interaction boost, each taking its first step at once, invokes onCustomerClicked and notes the
-// time.
+// OnPointerClick: the scene's camera carries a PhysicsRaycaster whose mask picks out the
+// customers' layer. A tap less than clickCooldown seconds of scaled time after the last accepted
+// one is ignored (the first accepted tap is measured from time 0). An accepted tap stops the
+// boosts that run (so they restart from their beginning), starts the walking-speed boost and then
+// the interaction boost, each taking its first step at once, invokes onCustomerClicked and notes
+// the time.
 //
 // Each boost walks its curve over scaled time: t = 0; while t is below the time of the curve's last
 // key: t += frame time, apply the curve's value at t, wait a frame. So the last value applied is the
@@ -24,6 +25,7 @@
 #include "engine/core/Ref.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/PointerEvents.h"
 #include "game/market/customers/BoostCurve.h"
 
 namespace Larkspur::Market::Customers {
@@ -34,7 +36,7 @@ namespace Behaviors {
 class CustomerInteractionBehavior;
 }
 
-class CustomerClickBonusHandler : public Engine::Component {
+class CustomerClickBonusHandler : public Engine::Component, public Engine::UI::IPointerClickHandler {
 public:
     static void Describe(Engine::Content::TypeDescription<CustomerClickBonusHandler>& d);
 
@@ -46,7 +48,8 @@ public:
     BoostCurve clickSpeedBoostOverTime = BoostCurve::Linear(2, 0, 3);
     Engine::Content::CallbackList onCustomerClicked;
 
-    // The tap, from the engine's event system.
+    // The tap: the event system's click on the customer's collider (its data is not used).
+    void OnPointerClick(Engine::UI::PointerEventData& eventData) override;
     void OnPointerClick();
 
     const Engine::Content::CallbackList& OnCustomerClicked() const { return onCustomerClicked; }

@@ -5,6 +5,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Text.h"
+#include "game/applicationsetup/ReducedMotion.h"
 #include "game/foundation/Localization.h"
 #include "game/market/IMarketSection.h"
 #include "game/market/triggers/SectionTrigger.h"
@@ -44,7 +45,8 @@ void CurrentMarketSectionPresenter::OnSection(Market::IMarketSection* section) {
         auto& tweens = GetWorld().GetSystem<Engine::TweenSystem>();
         tweens.Rewind(*this);
         tweens.Kill(*this);
-        if (Engine::SceneObject* root = animationRoot.Get()) {
+        Engine::SceneObject* root = animationRoot.Get();
+        if (root != nullptr && !ApplicationSetup::ReducedMotion::IsOn()) {
             Engine::DoPunchScale(root->GetTransform(), glm::vec3(PunchStrength), PunchDuration, 1, 1.0f)
                 .SetTarget(*this);
         }

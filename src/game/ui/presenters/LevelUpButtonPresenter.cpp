@@ -6,6 +6,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "game/applicationsetup/ReducedMotion.h"
 #include "game/economy/PlayerLevel.h"
 #include "game/ui/UiViewManager.h"
 #include "game/ui/views/UpgradeLevelView.h"
@@ -16,6 +17,8 @@ void LevelUpButtonPresenter::Describe(Engine::Content::TypeDescription<LevelUpBu
     d.Field("button", &LevelUpButtonPresenter::button).Required();
     d.Field("levelUpProgress", &LevelUpButtonPresenter::levelUpProgress).Required();
     d.Field("animationRoot", &LevelUpButtonPresenter::animationRoot);
+    d.Field("whenLevelUpAvailable", &LevelUpButtonPresenter::whenLevelUpAvailable);
+    d.Field("whenLevelUpUnavailable", &LevelUpButtonPresenter::whenLevelUpUnavailable);
 }
 
 void LevelUpButtonPresenter::Start() {
@@ -25,6 +28,8 @@ void LevelUpButtonPresenter::Start() {
     }
     earnedSubscription = playerLevel->EarnedMoney().Subscribe([this](const double&) { Refresh(); });
     levelSubscription = playerLevel->Level().Subscribe([this](const int&) { Refresh(); });
+    motionSubscription = GetWorld().GetSystem<ApplicationSetup::ReducedMotion>().Changed.Subscribe(
+        [this](bool) { Refresh(); });
     if (Engine::UI::Button* target = button.Get()) {
         clickSubscription = target->Clicked.Subscribe([this] { OpenLevelView(); });
     }
@@ -34,6 +39,7 @@ void LevelUpButtonPresenter::OnDestroy() {
     earnedSubscription.Dispose();
     levelSubscription.Dispose();
     clickSubscription.Dispose();
+    motionSubscription.Dispose();
 }
 
 void LevelUpButtonPresenter::Refresh() {
@@ -45,18 +51,23 @@ void LevelUpButtonPresenter::Refresh() {
         progress->SetValue(
             static_cast<float>(playerLevel->EarnedMoney().Value() / playerLevel->NextLevelMoney().Value()));
     }
+    if (available != static_cast<int>(canLevelUp)) {
+        available = canLevelUp ? 1 : 0;
+        (canLevelUp ? whenLevelUpAvailable : whenLevelUpUnavailable).Invoke();
+    }
     Engine::SceneObject* root = animationRoot.Get();
     if (!root) {
         return;
     }
     auto& tweens = GetWorld().GetSystem<Engine::TweenSystem>();
-    if (canLevelUp && !animating) {
+    const bool pulse = canLevelUp && !ApplicationSetup::ReducedMotion::IsOn();
+    if (pulse && !animating) {
         Engine::DoScale(root->GetTransform(), PulseScale, PulseDuration)
             .SetEase(Engine::Ease::InOutSine)
             .SetLoops(-1, Engine::LoopType::Yoyo)
             .SetTarget(root->GetTransform());
         animating = true;
-    } else if (!canLevelUp && animating) {
+    } else if (!pulse && animating) {
         tweens.Rewind(root->GetTransform());
         tweens.Kill(root->GetTransform());
         animating = false;

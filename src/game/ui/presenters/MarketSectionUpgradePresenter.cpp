@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/applicationsetup/ReducedMotion.h"
 #include "game/foundation/Localization.h"
 #include "game/market/IMarketSection.h"
 #include "game/market/triggers/SectionTrigger.h"
@@ -41,8 +42,10 @@ void MarketSectionUpgradePresenter::OnSectionChanged(Market::IMarketSection* sec
         Engine::TweenSystem& tweens = Engine::TweenSystem::Of(this);
         tweens.Rewind(*this);
         tweens.Kill(*this);
-        Engine::DoPunchScale(GetTransform(), glm::vec3(PunchStrength), PunchDuration, 1, 1.0f)
-            .SetTarget(*this);
+        if (!ApplicationSetup::ReducedMotion::IsOn()) {
+            Engine::DoPunchScale(GetTransform(), glm::vec3(PunchStrength), PunchDuration, 1, 1.0f)
+                .SetTarget(*this);
+        }
     }
     currentSection = section;
     try {

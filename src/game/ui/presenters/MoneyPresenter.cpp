@@ -5,6 +5,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Text.h"
+#include "game/applicationsetup/ReducedMotion.h"
 #include "game/economy/PlayerResources.h"
 
 namespace Larkspur::UI::Presenters {
@@ -39,6 +40,9 @@ void MoneyPresenter::Punch() {
         return;
     }
     GetWorld().GetSystem<Engine::TweenSystem>().Complete(*text);
+    if (ApplicationSetup::ReducedMotion::IsOn()) {
+        return;
+    }
     Engine::DoPunchScale(text->GetTransform(), glm::vec3(PunchStrength), PunchDuration, 1, 1.0f)
         .SetTarget(*text);
 }

@@ -85,6 +85,16 @@ void UiBoosterButtonPresenter::Update() {
     }
 }
 
+Engine::UI::Button* UiBoosterButtonPresenter::OfferedButton() const {
+    Engine::UI::Button* button = triggerButton.Get();
+    const Animations::SlideHidingAnimation* panel = hidingAnimation.Get();
+    if (button == nullptr || panel == nullptr || !panel->IsVisible() || !button->IsActiveAndEnabled() ||
+        !button->IsInteractable()) {
+        return nullptr;
+    }
+    return button;
+}
+
 void UiBoosterButtonPresenter::OnClick() {
     if (boosterService == nullptr || !boosterData) {
         return;

@@ -3,7 +3,7 @@
 // the booster may be offered; visible, it stays VisibleDuration and slides out, or at once when the
 // booster starts or can no longer be offered. Entering either state resets the timer. A click
 // activates the booster: free the first time, otherwise when a reward action completes. Timers run
-// on the scaled frame time.
+// on the scaled frame time. The Space key (KeyboardShortcuts) presses the offered button.
 #pragma once
 
 #include "engine/content/TypeDescriptionFwd.h"
@@ -44,6 +44,9 @@ public:
     Engine::Ref<Engine::SceneObject> adActivationContent;
 
     float StateTime() const { return stateTime; }
+    // The trigger button while it offers the booster (slid in and interactable), else null; a
+    // Press() on it takes the offer as a click does.
+    Engine::UI::Button* OfferedButton() const;
 
 protected:
     void Start() override;
