@@ -1,106 +1,94 @@
-// The autoplayer clicking the upgrade views through the event system, on the shipped market with
-// its head-up display and views, or without them.
-#include "app/Autoplayer.h"
-#include "engine/World.h"
-#include "game/GameContent.h"
-#include "game/GameStartup.h"
+// The autoplayer on the shipped market: it plays only by clicking the interface through the event
+// system, so without an interface it changes nothing, and with one it levels up, unlocks, buys and
+// collects as a player does.
+#include "app/SectionView.h"
+#include "app/ShippedSession.h"
+#include "engine/core/Subscription.h"
+#include "game/camera/RailCameraController.h"
 #include "game/economy/PlayerLevel.h"
+#include "game/economy/PlayerResources.h"
+#include "game/economy/Statistics.h"
+#include "game/market/offlinerewards/OfflineRewardsService.h"
 #include "game/ui/UiViewManager.h"
-#include "platform/headless/HeadlessPlatform.h"
-#include "platform/posix/FilePreferenceStore.h"
-#include "platform/posix/FolderFileStorage.h"
-#include "support/TempFolder.h"
+#include "game/ui/views/OfflineRewardView.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
-#include <memory>
-#include <sstream>
 #include <string>
 
 namespace Larkspur::App {
 namespace {
 
-constexpr float FrameTime = 1.0f / 30;
+using Testing::Session;
 
-const GameContent& Shipped() {
-    static const std::unique_ptr<GameContent> content = [] {
-        auto loaded = std::make_unique<GameContent>();
-        EXPECT_TRUE(loaded->Load(LARKSPUR_CONTENT_DIR).empty());
-        return loaded;
-    }();
-    return *content;
+double Money() {
+    return Economy::PlayerResources::GetInstance()->Money().Value();
 }
 
-struct Session {
-    explicit Session(bool withInterface) {
-        Engine::Platform platform;
-        platform.bootClock = &clocks;
-        platform.wallClock = &clocks;
-        platform.preferences = &preferences;
-        platform.storage = &storage;
-        world = std::make_unique<Engine::World>(platform);
-        world->GetLog().SetEcho(false);
-        EXPECT_TRUE(StartGame(*world, Shipped()).Started());
-        if (!withInterface) {
-            // The market alone: the head-up display and its views taken out.
-            world->DestroyImmediate(*world->FindObject("HUD"));
-        }
-    }
-    // Plays the given seconds with the autoplayer after every frame.
-    std::string Play(bool clicks, float seconds) {
-        std::ostringstream timeline;
-        Autoplayer autoplayer(*world, timeline);
-        autoplayer.SetClicksThroughInterface(clicks);
-        for (int frame = 0; frame < static_cast<int>(seconds / FrameTime); ++frame) {
-            world->Step(FrameTime);
-            clocks.Advance(FrameTime);
-            autoplayer.Update();
-        }
-        interfaceClicks = autoplayer.InterfaceClicks();
-        levelUps = autoplayer.LevelUps();
-        purchases = autoplayer.Purchases();
-        return timeline.str();
-    }
-
-    Engine::Testing::TempFolder folder;
-    Platform::Headless::SimulatedClocks clocks;
-    Platform::Posix::FolderFileStorage storage{folder.Path()};
-    Platform::Posix::FilePreferenceStore preferences{folder / "preferences.json"};
-    std::unique_ptr<Engine::World> world;
-    int interfaceClicks = 0;
-    int levelUps = 0;
-    int purchases = 0;
-};
-
-TEST(AutoplayerClicksTest, WithoutAnInterfaceClickingPlaysExactlyAsTheDefault) {
-    // One World at a time: the services are those of the current World.
-    auto plain = std::make_unique<Session>(false);
-    const std::string expected = plain->Play(false, 240);
-    EXPECT_GT(plain->purchases, 0);
-    plain.reset();
-    Session clicking(false);
-    EXPECT_EQ(clicking.Play(true, 240), expected);
-    EXPECT_EQ(clicking.interfaceClicks, 0);
+TEST(AutoplayerTest, WithoutAnInterfaceItChangesNothing) {
+    Session session;
+    // The market alone: the head-up display and its views taken out.
+    session.world->DestroyImmediate(*session.world->FindObject("HUD"));
+    session.Play(240);
+    EXPECT_EQ(session.timeline.str(), "");
+    EXPECT_EQ(
+        session.autoplayer->LevelUps() + session.autoplayer->Unlocks() + session.autoplayer->Purchases(), 0);
+    EXPECT_EQ(Economy::PlayerLevel::GetInstance()->Level().Value(), 1);
+    // Nothing bought, no reward taken: the money is what the desks took.
+    EXPECT_GT(Money(), 0);
+    EXPECT_DOUBLE_EQ(Money(), Economy::Statistics::GetInstance()->TotalEarnedMoney());
 }
 
-TEST(AutoplayerClicksTest, TheAutoplayerLevelsUpAndBuysDeskUpgradesByClickingTheViews) {
-    auto plain = std::make_unique<Session>(false);
-    plain->Play(false, 600);
-    const int plainLevelUps = plain->levelUps;
-    const int plainPurchases = plain->purchases;
-    plain.reset();
-    Session clicking(true);
-    const std::string timeline = clicking.Play(true, 600);
-    EXPECT_GT(clicking.interfaceClicks, 0);
-    EXPECT_GT(clicking.levelUps, 0);
-    EXPECT_NE(timeline.find("desk 1 earnings level 1"), std::string::npos) << timeline;
-    // Clicking costs a few frames per purchase, not the pace of the game.
-    EXPECT_EQ(clicking.levelUps, plainLevelUps);
-    EXPECT_NEAR(clicking.purchases, plainPurchases, plainPurchases / 10 + 2);
-    // No view is left open after a decision.
-    auto* manager = UI::UiViewManager::GetInstance();
-    for (Engine::SceneObject* view : manager->GetSceneObject().Children()) {
+TEST(AutoplayerTest, ItPlaysTheFirstTwentyMinutesByClickingAndReachesTheBakery) {
+    Session session;
+    const CameraControl::RailCameraController* rail = FindRailCamera(*session.world);
+    ASSERT_NE(rail, nullptr);
+    const float railAtStart = rail->RailPosition();
+    session.Play(1200);
+    const std::string timeline = session.timeline.str();
+    const Autoplayer& player = *session.autoplayer;
+    EXPECT_GE(player.LevelUps(), 3) << timeline;
+    // One of each kind of click: the level view, an unlock panel over a desk and over a section,
+    // the button over a section object, and the desk's and the section's upgrades in the desk's view.
+    for (const char* expected :
+         {"level 2 (reward", "unlocked cash desk 2 of Greengrocer", "unlocked section Bakery",
+          "bought Fruit crates for", "Greengrocer desk 1 earnings level 1 for", "Greengrocer earnings level",
+          "took the popup booster"}) {
+        EXPECT_TRUE(session.Noted(expected)) << expected << "\n" << timeline;
+    }
+    // Every noted change took a click of its own at least, and few clicks went astray.
+    EXPECT_GE(player.InterfaceClicks(), player.LevelUps() + player.Unlocks() + player.Purchases());
+    EXPECT_LE(player.MissedClicks(), player.InterfaceClicks() / 50 + 1);
+    // Between decisions no view stays open and the camera stands where the player left it.
+    session.Play(1.5f);
+    for (Engine::SceneObject* view : UI::UiViewManager::GetInstance()->GetSceneObject().Children()) {
         EXPECT_FALSE(view->ActiveSelf()) << view->Name();
     }
+    EXPECT_NEAR(rail->RailPosition(), railAtStart, 0.01f);
+}
+
+TEST(AutoplayerTest, AfterARestartItCollectsTheOfflineRewardWithTheViewsButton) {
+    Session session;
+    session.Play(120);
+    session.Restart(3600);
+    auto& offline = *Market::OfflineRewards::OfflineRewardsService::GetInstance();
+    ASSERT_TRUE(offline.IsEligibleForReward());
+    double collected = 0;
+    const Engine::Subscription earnings =
+        Economy::PlayerResources::GetInstance()->MoneyEarned.Subscribe([&collected, &offline](double amount) {
+            if (offline.IsEligibleForReward()) { // paid before the timer is cleared
+                collected += amount;
+            }
+        });
+    // The start-up controller shows the view on the first frame; the autoplayer clicks it away.
+    session.Play(3);
+    const auto* view = UI::UiViewManager::GetInstance()->GetView<UI::Views::OfflineRewardView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->GetSceneObject().ActiveSelf());
+    EXPECT_FALSE(offline.IsEligibleForReward());
+    EXPECT_GT(view->Reward(), 0);
+    EXPECT_DOUBLE_EQ(collected, std::floor(view->Reward()));
+    EXPECT_TRUE(session.Noted("collected the offline reward of")) << session.timeline.str();
 }
 
 } // namespace
