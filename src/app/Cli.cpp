@@ -82,6 +82,10 @@ int RunCommandLine(int argc, char** argv) {
     playCommand->add_flag("--dev", play.dev,
                           "Authoring mode: plain JSON save, development options honoured.");
     playCommand->add_option("--data-dir", play.dataDir, "Folder for the save and preferences.");
+    playCommand
+        ->add_option("--away", play.away,
+                     "With --dev: start as though the player had been away S seconds (the clocks run late).")
+        ->check(FiniteRange(0.0, 1e8));
     playCommand->add_option("--content", play.contentDir, "Content folder (default: the game's own).");
     playCommand
         ->add_option("--add-money", play.debug.addMoney, "Pay this much money after start-up (debug action).")

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <fmt/format.h>
 #include <ostream>
@@ -88,6 +89,21 @@ bool ViewSection(Engine::World& world, const std::string& name, std::ostream& er
     return true;
 }
 
+// The system's clocks read `offset` seconds late: a development start after time away.
+class LateClocks final : public Engine::IBootClock, public Engine::IWallClock {
+public:
+    explicit LateClocks(double offset) : offset_(offset) {}
+    std::int64_t MillisecondsSinceBoot() const override {
+        return boot_.MillisecondsSinceBoot() + std::llround(offset_ * 1000.0);
+    }
+    Engine::DateTime UtcNow() const override { return wall_.UtcNow().AddSeconds(offset_); }
+
+private:
+    double offset_;
+    Platform::Posix::SystemBootClock boot_;
+    Platform::Posix::SystemWallClock wall_;
+};
+
 struct FrameStats {
     std::int64_t frames = 0;
     double simulationSeconds = 0;
@@ -139,6 +155,9 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     if (ReportContentProblems(content, err)) {
         return 3;
     }
+    if (options.away && !options.dev) {
+        throw UsageError("--away is a development option; add --dev");
+    }
     AppEnvironment environment = AppEnvironment::Open(options.dataDir);
     Engine::IPreferenceStore& preferences = *environment.preferences;
 
@@ -188,9 +207,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
 
     Platform::Posix::SystemBootClock bootClock;
     Platform::Posix::SystemWallClock wallClock;
+    LateClocks lateClocks(options.away.value_or(0.0));
     Engine::Platform platform;
-    platform.bootClock = &bootClock;
-    platform.wallClock = &wallClock;
+    platform.bootClock = options.away ? static_cast<Engine::IBootClock*>(&lateClocks) : &bootClock;
+    platform.wallClock = options.away ? static_cast<Engine::IWallClock*>(&lateClocks) : &wallClock;
     platform.preferences = &preferences;
     platform.storage = environment.storage.get();
     platform.authoringMode = options.dev;
