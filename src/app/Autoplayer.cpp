@@ -1,7 +1,11 @@
 #include "app/Autoplayer.h"
 
 #include "app/PlainText.h"
+#include "app/SectionView.h"
 #include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "game/camera/RailCameraController.h"
 #include "game/economy/PlayerLevel.h"
 #include "game/economy/PlayerResources.h"
 #include "game/economy/boosters/PopupBoostersService.h"
@@ -12,10 +16,26 @@
 #include "game/market/cashdesks/CashDesk.h"
 #include "game/market/offlinerewards/OfflineRewardsService.h"
 #include "game/market/products/ProductService.h"
+#include "game/market/triggers/SectionTrigger.h"
 #include "game/ui/UiViewManager.h"
+#include "game/ui/presenters/BuySectionObjectPresenter.h"
+#include "game/ui/presenters/CashierPropertyUpgradePresenter.h"
+#include "game/ui/presenters/LevelUpButtonPresenter.h"
+#include "game/ui/presenters/MarketSectionUpgradePresenter.h"
+#include "game/ui/presenters/OpenSectionUnlocksButton.h"
+#include "game/ui/presenters/ShowCashDeskUpgradesButtonPresenter.h"
+#include "game/ui/presenters/UiBoosterButtonPresenter.h"
+#include "game/ui/presenters/UnlockHudPresenters.h"
+#include "game/ui/presenters/UnlockProductButtonPresenter.h"
+#include "game/ui/presenters/animations/SlideHidingAnimation.h"
+#include "game/ui/views/OfflineRewardView.h"
+#include "game/ui/views/ProductRewardCooldownView.h"
+#include "game/ui/views/ProductRewardView.h"
+#include "game/ui/views/SectionUnlocksView.h"
 #include "game/ui/views/UpgradeCashDeskView.h"
 #include "game/ui/views/UpgradeLevelView.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <initializer_list>
 #include <ostream>
@@ -28,16 +48,34 @@ Economy::PlayerResources& Resources() {
     return *Economy::PlayerResources::GetInstance();
 }
 
-// Buying a level as the upgrade panels do: the cost read before the raise is charged after it.
-bool TryBuy(Upgrades::IUpgrade& upgrade) {
-    if (Upgrades::UpgradeExtensions::IsMaxLevel(upgrade) ||
-        !Upgrades::UpgradeExtensions::CanAfford(upgrade, Resources())) {
-        return false;
+// The root of the interface the view manager stands in (the HUD), where the screen's presenters are.
+Engine::SceneObject* InterfaceRoot() {
+    if (!UI::UiViewManager::Exists()) {
+        return nullptr;
     }
-    const double cost = upgrade.NextLevelCost();
-    upgrade.Level().SetValue(upgrade.Level().Value() + 1);
-    Resources().Money().SetValue(Resources().Money().Value() - cost);
-    return true;
+    Engine::SceneObject* root = &UI::UiViewManager::GetInstance()->GetSceneObject();
+    while (root->Parent() != nullptr) {
+        root = root->Parent();
+    }
+    return root;
+}
+
+template <class T> T* InInterface() {
+    Engine::SceneObject* root = InterfaceRoot();
+    return root ? root->GetComponentInChildren<T>(true) : nullptr;
+}
+
+Engine::SceneObject* SectionRoot(const Market::IMarketSection& section) {
+    const auto* component = dynamic_cast<const Engine::Component*>(&section);
+    if (component == nullptr) {
+        return nullptr;
+    }
+    Engine::SceneObject& object = component->GetSceneObject();
+    return object.Parent() ? object.Parent() : &object;
+}
+
+bool Usable(const Engine::UI::Button* button) {
+    return button != nullptr && button->IsActiveAndEnabled() && button->IsInteractable();
 }
 
 } // namespace
@@ -49,92 +87,145 @@ void Autoplayer::Note(const std::string& what) {
 }
 
 void Autoplayer::Update() {
-    if (clicksThroughInterface_) {
-        clicker_.Update();
-        if (clicker_.Busy()) {
+    clicker_.Update();
+    if (clicker_.Busy()) {
+        return;
+    }
+    if (waitFrames_ > 0) {
+        --waitFrames_;
+        return;
+    }
+    if (!deciding_) {
+        if (world_.GetTime().TimeSinceStart() < nextDecision_) {
             return;
         }
-        if (clickBurst_) {
-            clickBurst_ = ClickNext();
-            if (clickBurst_) {
-                return;
-            }
-            EndBurst();
-        }
+        nextDecision_ = world_.GetTime().TimeSinceStart() + 1;
+        deciding_ = true;
+        stage_ = Stage::Rewards;
+        stageFailed_ = false;
+        purchasesThisDecision_ = 0;
+        cameraTarget_ = nullptr;
+        cameraMoved_ = false;
     }
-    if (world_.GetTime().TimeSinceStart() < nextDecision_) {
-        return;
+    if (!Act()) {
+        EndDecision();
+        deciding_ = false;
     }
-    nextDecision_ = world_.GetTime().TimeSinceStart() + 1;
-    CollectRewards();
-    if (clicksThroughInterface_) {
-        // The same decisions in the same order, a click at a time.
-        burstStage_ = BurstStage::LevelUps;
-        burstActions_ = 0;
-        interfaceFailed_ = false;
-        clickBurst_ = ClickNext();
-        if (!clickBurst_) {
-            EndBurst();
-        }
-        return;
-    }
-    LevelUp();
-    Unlock();
-    BuySectionObjects();
-    BuyUpgrades();
 }
 
-bool Autoplayer::ClickNext() {
-    while (true) {
-        if (burstStage_ == BurstStage::LevelUps) {
-            if (Economy::PlayerLevel::GetInstance()->CanLevelUp()) {
-                if (!ClickLevelUp()) {
-                    LevelUpOnce();
-                }
-                if (clicker_.Busy()) {
-                    return true;
-                }
-                continue;
-            }
-            burstStage_ = BurstStage::Upgrades;
-            Unlock();
-            BuySectionObjects();
-        }
-        if (burstActions_ >= MaxPurchasesPerDecision) {
-            return false;
-        }
-        const Candidate cheapest = CheapestUpgrade();
-        if (cheapest.upgrade == nullptr) {
-            return false;
-        }
-        ++burstActions_;
-        if (cheapest.desk == nullptr || !ClickDeskUpgrade(*cheapest.upgrade, cheapest.what, *cheapest.desk)) {
-            if (!BuyDirectly(cheapest)) {
-                return false;
+bool Autoplayer::Act() {
+    while (stage_ != Stage::Done) {
+        bool acting = false;
+        if (!stageFailed_) {
+            switch (stage_) {
+            case Stage::Rewards:
+                acting = ActOnRewards();
+                break;
+            case Stage::LevelUps:
+                acting = ActOnLevelUps();
+                break;
+            case Stage::Unlocks:
+                acting = ActOnUnlocks();
+                break;
+            case Stage::SectionObjects:
+                acting = ActOnSectionObjects();
+                break;
+            case Stage::Upgrades:
+                acting = ActOnUpgrades();
+                break;
+            case Stage::Done:
+                break;
             }
         }
-        if (clicker_.Busy()) {
+        if (acting) {
             return true;
         }
+        stage_ = static_cast<Stage>(static_cast<int>(stage_) + 1);
+        stageFailed_ = false;
+    }
+    return false;
+}
+
+void Autoplayer::EndDecision() {
+    HideOpenViews();
+    RestoreCamera();
+}
+
+bool Autoplayer::Click(const Engine::UI::Button* button, std::function<bool()> check) {
+    if (!Usable(button)) {
+        return false;
+    }
+    const bool started = clicker_.Click(*button, [this, check = std::move(check)] {
+        if (!check()) {
+            ++missedClicks_;
+            stageFailed_ = true;
+        }
+    });
+    if (started) {
+        ++interfaceClicks_;
+    }
+    return started;
+}
+
+bool Autoplayer::ClickInMarket(const Engine::UI::Button* button, std::function<bool()> check,
+                               bool pastRailEnds) {
+    if (!Usable(button)) {
+        return false;
+    }
+    if (Click(button, check)) {
+        return true;
+    }
+    // Where the button's canvas stands in the market.
+    const auto* canvas = button->GetComponentInParent<Engine::UI::Canvas>();
+    return canvas != nullptr && !canvas->IsScreenSpace() &&
+           MoveCameraTo(button, canvas->GetTransform().Position(), pastRailEnds);
+}
+
+bool Autoplayer::MoveCameraTo(const void* target, const glm::vec3& point, bool pastRailEnds) {
+    if (cameraTarget_ == target) {
+        return false; // moved there already, and what was wanted there still cannot be done
+    }
+    RememberCamera();
+    if (!ViewPoint(world_, point, pastRailEnds)) {
+        return false;
+    }
+    cameraTarget_ = target;
+    waitFrames_ = CameraSettleFrames;
+    return true;
+}
+
+bool Autoplayer::MoveCameraTo(const Market::IMarketSection& section) {
+    Engine::SceneObject* root = SectionRoot(section);
+    return root != nullptr && MoveCameraTo(&section, root->GetTransform().Position());
+}
+
+void Autoplayer::RememberCamera() {
+    if (cameraMoved_) {
+        return;
+    }
+    if (CameraControl::RailCameraController* rail = FindRailCamera(world_)) {
+        cameraMoved_ = true;
+        cameraWasHeld_ = rail->IsHeld();
+        cameraPosition_ = rail->GetTransform().Position();
+        cameraRailPosition_ = rail->RailPosition();
     }
 }
 
-void Autoplayer::EndBurst() {
-    if (!UI::UiViewManager::Exists()) {
+void Autoplayer::RestoreCamera() {
+    if (!cameraMoved_) {
         return;
     }
-    auto& manager = *UI::UiViewManager::GetInstance();
-    for (UI::UiView* view : std::initializer_list<UI::UiView*>{
-             manager.GetSceneObject().GetComponentInChildren<UI::Views::UpgradeCashDeskView>(true),
-             manager.GetSceneObject().GetComponentInChildren<UI::Views::UpgradeLevelView>(true)}) {
-        if (view != nullptr && view->GetSceneObject().ActiveSelf()) {
-            view->Hide(false);
+    cameraMoved_ = false;
+    cameraTarget_ = nullptr;
+    if (CameraControl::RailCameraController* rail = FindRailCamera(world_)) {
+        if (cameraWasHeld_) {
+            rail->HoldAt(cameraPosition_);
+        } else {
+            rail->ScrollAlong(cameraRailPosition_ - rail->RailPosition());
         }
     }
 }
 
-// The view of type T when the scene has a view manager that knows it; null otherwise, without the
-// manager's error (the scene may simply have no interface).
 template <class T> T* Autoplayer::FindView() const {
     if (!UI::UiViewManager::Exists()) {
         return nullptr;
@@ -151,171 +242,225 @@ template <class T> T* Autoplayer::FindView() const {
     return nullptr;
 }
 
-bool Autoplayer::ClickLevelUp() {
-    if (interfaceFailed_) {
-        return false;
+template <class T> T* Autoplayer::ActiveView() const {
+    if (!UI::UiViewManager::Exists()) {
+        return nullptr;
     }
-    auto* view = FindView<UI::Views::UpgradeLevelView>();
-    if (view == nullptr || !view->takeNormalReward) {
-        return false;
-    }
-    view->Show(false);
-    auto& level = *Economy::PlayerLevel::GetInstance();
-    const int before = level.Level().Value();
-    const double reward = level.LevelUpReward().Value();
-    const bool started = clicker_.Click(*view->takeNormalReward, [this, before, reward] {
-        auto& now = *Economy::PlayerLevel::GetInstance();
-        if (now.Level().Value() == before + 1) {
-            ++levelUps_;
-            ++interfaceClicks_;
-            Note(fmt::format("level {} (reward {})", now.Level().Value(), PlainMoney(reward)));
-        } else {
-            interfaceFailed_ = true;
-        }
-    });
-    if (!started) {
-        view->Hide(false);
-    }
-    return started;
+    T* view = UI::UiViewManager::GetInstance()->GetSceneObject().GetComponentInChildren<T>(true);
+    return view != nullptr && view->GetSceneObject().ActiveInHierarchy() ? view : nullptr;
 }
 
-bool Autoplayer::ClickDeskUpgrade(Upgrades::IUpgrade& upgrade, const std::string& what,
-                                  Market::CashDesks::CashDesk& desk) {
-    if (interfaceFailed_) {
-        return false;
-    }
-    auto* view = FindView<UI::Views::UpgradeCashDeskView>();
-    if (view == nullptr) {
-        return false;
-    }
-    view->Show(desk, false);
-    UI::Presenters::CashierPropertyUpgradePresenter* presenter =
-        &upgrade == &desk.Upgrades().EarningsUpgrade() ? view->earningUpgradePresenter.Get()
-                                                       : view->speedUpgradePresenter.Get();
-    if (presenter == nullptr || presenter->Upgrade() != &upgrade || !presenter->upgradeButton) {
-        return false;
-    }
-    const int before = upgrade.Level().Value();
-    const double cost = upgrade.NextLevelCost();
-    return clicker_.Click(*presenter->upgradeButton, [this, &upgrade, before, cost, what] {
-        if (upgrade.Level().Value() == before + 1) {
-            ++purchases_;
-            ++interfaceClicks_;
-            Note(fmt::format("bought {} level {} for {}", what, upgrade.Level().Value(), PlainMoney(cost)));
-        } else {
-            interfaceFailed_ = true;
-        }
-    });
-}
-
-void Autoplayer::LevelUp() {
-    while (Economy::PlayerLevel::GetInstance()->CanLevelUp()) {
-        LevelUpOnce();
-    }
-}
-
-void Autoplayer::LevelUpOnce() {
-    auto& level = *Economy::PlayerLevel::GetInstance();
-    const double reward = level.LevelUpReward().Value();
-    Resources().EarnMoney(reward);
-    level.LevelUp();
-    ++levelUps_;
-    Note(fmt::format("level {} (reward {})", level.Level().Value(), PlainMoney(reward)));
-}
-
-void Autoplayer::Unlock() {
-    if (!Market::MarketSectionService::Exists()) {
-        return;
-    }
-    const int level = Economy::PlayerLevel::GetInstance()->Level().Value();
-    // The enabled sections from their service: walking the whole scene each second cost a tenth of
-    // a long autoplay. A copy, as unlocking may enable or disable objects.
-    const std::vector<Market::IMarketSection*> sections =
-        Market::MarketSectionService::GetInstance()->Entities();
-    for (Market::IMarketSection* entry : sections) {
-        auto* section = dynamic_cast<Market::MarketSection*>(entry);
-        if (!section || !section->IsReady()) {
-            continue;
-        }
-        if (!section->Unlocked().Value() && level >= section->GetUnlockSettings().RequiredLevel()) {
-            section->Unlock();
-            ++unlocks_;
-            Note("unlocked section " + section->SectionName());
-        }
-        if (!section->Unlocked().Value()) {
-            continue;
-        }
-        int index = 0;
-        for (Market::CashDesks::CashDesk* desk : section->CashDesks()) {
-            ++index;
-            if (desk->IsInitialized() && !desk->Unlocked().Value() &&
-                level >= desk->GetUnlockSettings().RequiredLevel()) {
-                desk->Unlock();
-                ++unlocks_;
-                Note(fmt::format("unlocked cash desk {} of {}", index, section->SectionName()));
-            }
+void Autoplayer::HideOpenViews() {
+    for (UI::UiView* view : std::initializer_list<UI::UiView*>{ActiveView<UI::Views::UpgradeCashDeskView>(),
+                                                               ActiveView<UI::Views::UpgradeLevelView>(),
+                                                               ActiveView<UI::Views::SectionUnlocksView>()}) {
+        if (view != nullptr) {
+            view->Hide(false);
         }
     }
 }
 
-void Autoplayer::CollectRewards() {
+bool Autoplayer::ActOnRewards() {
     if (Market::OfflineRewards::OfflineRewardsService::Exists()) {
         auto& offline = *Market::OfflineRewards::OfflineRewardsService::GetInstance();
-        if (offline.IsEligibleForReward()) {
-            const double reward = offline.GetOfflineReward();
+        auto* view = ActiveView<UI::Views::OfflineRewardView>();
+        if (view == nullptr && offline.IsEligibleForReward()) {
+            // As the start-up controller does when a reward is due.
+            if ((view = FindView<UI::Views::OfflineRewardView>()) != nullptr) {
+                view->Show(false);
+            }
+        }
+        if (view != nullptr) {
+            const bool due = offline.IsEligibleForReward();
+            const double reward = view->Reward();
             const float away = offline.OfflineTime();
-            Resources().EarnMoney(reward);
-            offline.ClearOfflineRewardTimer();
-            Note(fmt::format("collected the offline reward of {} for {:.0f} s away", PlainMoney(reward),
-                             away));
+            return Click(view->close.Get(), [this, view, due, reward, away] {
+                auto& service = *Market::OfflineRewards::OfflineRewardsService::GetInstance();
+                if (view->GetSceneObject().ActiveInHierarchy() || service.IsEligibleForReward()) {
+                    return false;
+                }
+                if (due) {
+                    Note(fmt::format("collected the offline reward of {} for {:.0f} s away",
+                                     PlainMoney(reward), away));
+                }
+                return true;
+            });
         }
     }
     auto& popups = *Economy::Boosters::PopupBoostersService::GetInstance();
-    if (popups.boosterDataCollection) {
-        for (const auto& data : popups.boosterDataCollection->Boosters()) {
-            if (data && !popups.IsBoosterActive(*data) && popups.CanActivateBooster(*data) &&
+    if (Engine::SceneObject* root = InterfaceRoot()) {
+        for (UI::Presenters::UiBoosterButtonPresenter* button :
+             root->GetComponentsInChildren<UI::Presenters::UiBoosterButtonPresenter>(true)) {
+            const auto data = button->boosterData;
+            if (data && button->hidingAnimation && button->hidingAnimation->IsVisible() &&
+                !popups.IsBoosterActive(*data) && popups.CanActivateBooster(*data) &&
                 popups.HasFreeActivation(*data)) {
-                popups.ActivateBooster(*data);
-                Note("took the popup booster " + data->Id());
+                return Click(button->triggerButton.Get(), [this, data] {
+                    if (!Economy::Boosters::PopupBoostersService::GetInstance()->IsBoosterActive(*data)) {
+                        return false;
+                    }
+                    Note("took the popup booster " + data->Id());
+                    return true;
+                });
             }
         }
     }
     if (Market::Products::ProductService::Exists()) {
         auto& products = *Market::Products::ProductService::GetInstance();
-        if (products.CanUnlockAnyProduct().Value() && products.RemainingUnlockCooldown() <= 0) {
-            if (Market::Products::IProduct* product = products.GetRandomUnlockableProduct()) {
-                products.UnlockProduct(*product);
+        if (auto* view = ActiveView<UI::Views::ProductRewardView>()) {
+            const Market::Products::IProduct* product = view->SelectedProduct();
+            return Click(view->confirmButton.Get(), [this, view, product] {
+                if (view->GetSceneObject().ActiveInHierarchy() || product == nullptr) {
+                    return false;
+                }
                 Note("won the product " + product->Name());
-            }
+                return true;
+            });
+        }
+        if (auto* cooldown = ActiveView<UI::Views::ProductRewardCooldownView>()) {
+            cooldown->Hide(false);
+        }
+        auto* button = InInterface<UI::Presenters::UnlockProductButtonPresenter>();
+        if (button != nullptr && products.CanUnlockAnyProduct().Value() &&
+            products.RemainingUnlockCooldown() <= 0) {
+            // Opens the product reward view, whose confirm button is the next click.
+            return Click(button->button.Get(),
+                         [this] { return ActiveView<UI::Views::ProductRewardView>() != nullptr; });
         }
     }
+    return false;
 }
 
-void Autoplayer::BuySectionObjects() {
+bool Autoplayer::ActOnLevelUps() {
+    auto& level = *Economy::PlayerLevel::GetInstance();
+    if (!level.CanLevelUp()) {
+        return false;
+    }
+    if (auto* view = ActiveView<UI::Views::UpgradeLevelView>()) {
+        const int before = level.Level().Value();
+        const double reward = level.LevelUpReward().Value();
+        return Click(view->takeNormalReward.Get(), [this, before, reward] {
+            auto& now = *Economy::PlayerLevel::GetInstance();
+            if (now.Level().Value() != before + 1) {
+                return false;
+            }
+            ++levelUps_;
+            Note(fmt::format("level {} (reward {})", now.Level().Value(), PlainMoney(reward)));
+            return true;
+        });
+    }
+    HideOpenViews();
+    auto* button = InInterface<UI::Presenters::LevelUpButtonPresenter>();
+    return button != nullptr && Click(button->button.Get(), [this] {
+               return ActiveView<UI::Views::UpgradeLevelView>() != nullptr;
+           });
+}
+
+bool Autoplayer::ActOnUnlocks() {
+    if (!Market::MarketSectionService::Exists()) {
+        return false;
+    }
+    HideOpenViews();
+    const int level = Economy::PlayerLevel::GetInstance()->Level().Value();
+    for (Market::IMarketSection* entry : Market::MarketSectionService::GetInstance()->Entities()) {
+        auto* section = dynamic_cast<Market::MarketSection*>(entry);
+        if (!section || !section->IsReady()) {
+            continue;
+        }
+        if (!section->Unlocked().Value()) {
+            if (level < section->GetUnlockSettings().RequiredLevel()) {
+                continue;
+            }
+            auto* panel =
+                section->GetSceneObject().GetComponentInChildren<UI::Presenters::UnlockSectionHudPresenter>(
+                    true);
+            // A locked section lies past the rail's end: the camera is held there, as the number keys do.
+            return panel != nullptr && ClickInMarket(
+                                           panel->normalUnlockButton.Get(),
+                                           [this, section] {
+                                               if (!section->Unlocked().Value()) {
+                                                   return false;
+                                               }
+                                               ++unlocks_;
+                                               Note("unlocked section " + section->SectionName());
+                                               return true;
+                                           },
+                                           true);
+        }
+        int index = 0;
+        for (Market::CashDesks::CashDesk* desk : section->CashDesks()) {
+            ++index;
+            if (!desk->IsInitialized() || desk->Unlocked().Value() ||
+                level < desk->GetUnlockSettings().RequiredLevel()) {
+                continue;
+            }
+            auto* panel =
+                desk->GetSceneObject().GetComponentInChildren<UI::Presenters::UnlockCashDeskHudPresenter>(
+                    true);
+            return panel != nullptr &&
+                   ClickInMarket(panel->normalUnlockButton.Get(), [this, desk, section, index] {
+                       if (!desk->Unlocked().Value()) {
+                           return false;
+                       }
+                       ++unlocks_;
+                       Note(fmt::format("unlocked cash desk {} of {}", index, section->SectionName()));
+                       return true;
+                   });
+        }
+    }
+    return false;
+}
+
+bool Autoplayer::ActOnSectionObjects() {
     if (!Market::SectionObjectsService::Exists()) {
-        return;
+        return false;
     }
     for (Market::SectionObject* object :
          Market::SectionObjectsService::GetInstance()->GetSectionObjectsInScene()) {
         const double cost = object->UnlockCost();
-        if (!object->Unlocked().Value() && object->Section() && object->Section()->Unlocked().Value() &&
-            cost <= Resources().Money().Value()) {
-            Resources().Money().SetValue(Resources().Money().Value() - cost);
-            object->UnlockAfterPurchase();
+        if (object->Unlocked().Value() || !object->Section() || !object->Section()->Unlocked().Value() ||
+            cost > Resources().Money().Value()) {
+            continue;
+        }
+        const auto bought = [this, object, cost] {
+            if (!object->Unlocked().Value()) {
+                return false;
+            }
             ++purchases_;
             Note(fmt::format("bought {} for {}", object->Name(), PlainMoney(cost)));
+            return true;
+        };
+        if (auto* shop = ActiveView<UI::Views::SectionUnlocksView>()) {
+            for (UI::Views::SectionUnlocksListItem* row : shop->ListItems()) {
+                if (shop->ObjectOf(*row) == object) {
+                    return Click(row->PurchaseButton(), bought);
+                }
+            }
+            return false;
         }
+        auto* button =
+            object->GetSceneObject().GetComponentInChildren<UI::Presenters::BuySectionObjectPresenter>(true);
+        if (button != nullptr && ClickInMarket(button->button.Get(), bought)) {
+            return true;
+        }
+        // Out of the camera's reach: from the shop's list, which the HUD's shop button opens.
+        HideOpenViews();
+        auto* open = InInterface<UI::Presenters::OpenSectionUnlocksButton>();
+        return open != nullptr && Click(open->button.Get(), [this] {
+                   return ActiveView<UI::Views::SectionUnlocksView>() != nullptr;
+               });
     }
+    return false;
 }
 
 Autoplayer::Candidate Autoplayer::CheapestUpgrade() const {
     Candidate cheapest;
     const auto consider = [&](Upgrades::IUpgrade& upgrade, const std::string& name,
-                              Market::CashDesks::CashDesk* desk) {
+                              Market::IMarketSection& section, Market::CashDesks::CashDesk* desk) {
         if (!Upgrades::UpgradeExtensions::IsMaxLevel(upgrade) &&
             Upgrades::UpgradeExtensions::CanAfford(upgrade, Resources()) &&
             (!cheapest.upgrade || upgrade.NextLevelCost() < cheapest.upgrade->NextLevelCost())) {
-            cheapest = Candidate{&upgrade, name, desk};
+            cheapest = Candidate{&upgrade, name, &section, desk};
         }
     };
     for (Market::IMarketSection* section : Market::MarketSectionService::GetInstance()->Entities()) {
@@ -323,41 +468,82 @@ Autoplayer::Candidate Autoplayer::CheapestUpgrade() const {
             continue;
         }
         const std::string name = section->SectionName();
-        consider(section->Upgrades().EarningUpgrade(), name + " earnings", nullptr);
-        consider(section->Upgrades().SpeedUpgrade(), name + " speed", nullptr);
-        consider(section->Upgrades().CustomerCountUpgrade(), name + " customers", nullptr);
+        consider(section->Upgrades().EarningUpgrade(), name + " earnings", *section, nullptr);
+        consider(section->Upgrades().SpeedUpgrade(), name + " speed", *section, nullptr);
+        consider(section->Upgrades().CustomerCountUpgrade(), name + " customers", *section, nullptr);
         int index = 0;
         for (Market::CashDesks::CashDesk* desk : section->CashDesks()) {
             ++index;
             if (desk->IsInitialized() && desk->Unlocked().Value()) {
                 consider(desk->Upgrades().EarningsUpgrade(), fmt::format("{} desk {} earnings", name, index),
-                         desk);
-                consider(desk->Upgrades().SpeedUpgrade(), fmt::format("{} desk {} speed", name, index), desk);
+                         *section, desk);
+                consider(desk->Upgrades().SpeedUpgrade(), fmt::format("{} desk {} speed", name, index),
+                         *section, desk);
             }
         }
     }
     return cheapest;
 }
 
-bool Autoplayer::BuyDirectly(const Candidate& candidate) {
-    const double cost = candidate.upgrade->NextLevelCost();
-    if (!TryBuy(*candidate.upgrade)) {
+bool Autoplayer::ActOnUpgrades() {
+    if (!Market::MarketSectionService::Exists() || purchasesThisDecision_ >= MaxPurchasesPerDecision) {
         return false;
     }
-    ++purchases_;
-    Note(fmt::format("bought {} level {} for {}", candidate.what, candidate.upgrade->Level().Value(),
-                     PlainMoney(cost)));
-    return true;
+    const Candidate cheapest = CheapestUpgrade();
+    return cheapest.upgrade != nullptr && BuyUpgrade(cheapest);
 }
 
-void Autoplayer::BuyUpgrades() {
-    // The cheapest affordable level first, again and again, as a player tapping through the panels.
-    for (int bought = 0; bought < MaxPurchasesPerDecision; ++bought) {
-        const Candidate cheapest = CheapestUpgrade();
-        if (cheapest.upgrade == nullptr || !BuyDirectly(cheapest)) {
-            return;
+bool Autoplayer::BuyUpgrade(const Candidate& candidate) {
+    Upgrades::IUpgrade& upgrade = *candidate.upgrade;
+    // The section's upgrades are those of the section in view: the camera goes there first.
+    if (candidate.desk == nullptr && Market::Triggers::PlayerSectionObserver::Exists() &&
+        Market::Triggers::PlayerSectionObserver::GetInstance()->Section().Value() != candidate.section) {
+        HideOpenViews();
+        return MoveCameraTo(*candidate.section);
+    }
+    auto* view = ActiveView<UI::Views::UpgradeCashDeskView>();
+    Market::CashDesks::CashDesk* desk = candidate.desk;
+    if (view != nullptr && (desk == nullptr || view->CashDesk() == desk)) {
+        const Engine::UI::Button* buy = nullptr;
+        for (auto* presenter :
+             view->GetSceneObject().GetComponentsInChildren<UI::Presenters::UpgradePresenterBase>()) {
+            if (presenter->Upgrade() == &upgrade) {
+                buy = presenter->upgradeButton.Get();
+            }
+        }
+        const int before = upgrade.Level().Value();
+        const double cost = upgrade.NextLevelCost();
+        const bool started = Click(buy, [this, &upgrade, before, cost, what = candidate.what] {
+            if (upgrade.Level().Value() != before + 1) {
+                return false;
+            }
+            ++purchases_;
+            Note(fmt::format("bought {} level {} for {}", what, upgrade.Level().Value(), PlainMoney(cost)));
+            return true;
+        });
+        if (started) {
+            ++purchasesThisDecision_;
+        }
+        return started;
+    }
+    HideOpenViews();
+    // The view opens from the button over the desk; for a section's upgrade, over any of its open desks.
+    if (desk == nullptr) {
+        for (Market::CashDesks::CashDesk* open : candidate.section->CashDesks()) {
+            if (open->IsInitialized() && open->Unlocked().Value()) {
+                desk = open;
+                break;
+            }
         }
     }
+    auto* button =
+        desk ? desk->GetSceneObject()
+                   .GetComponentInChildren<UI::Presenters::ShowCashDeskUpgradesButtonPresenter>(true)
+             : nullptr;
+    return button != nullptr && ClickInMarket(button->button.Get(), [this, desk] {
+               auto* shown = ActiveView<UI::Views::UpgradeCashDeskView>();
+               return shown != nullptr && shown->CashDesk() == desk;
+           });
 }
 
 } // namespace Larkspur::App

@@ -7,6 +7,7 @@
 #include "app/PlayRun.h"
 #include "app/SaveTools.h"
 #include "app/SoundSynth.h"
+#include "app/StartView.h"
 
 #include <CLI/CLI.hpp>
 #include <cmath>
@@ -81,6 +82,10 @@ int RunCommandLine(int argc, char** argv) {
     playCommand->add_flag("--dev", play.dev,
                           "Authoring mode: plain JSON save, development options honoured.");
     playCommand->add_option("--data-dir", play.dataDir, "Folder for the save and preferences.");
+    playCommand
+        ->add_option("--away", play.away,
+                     "With --dev: start as though the player had been away S seconds (the clocks run late).")
+        ->check(FiniteRange(0.0, 1e8));
     playCommand->add_option("--content", play.contentDir, "Content folder (default: the game's own).");
     playCommand
         ->add_option("--add-money", play.debug.addMoney, "Pay this much money after start-up (debug action).")
@@ -95,8 +100,12 @@ int RunCommandLine(int argc, char** argv) {
         "--view-section", play.viewSection,
         "Show this market section (greengrocer, bakery, electronics, foodcourt), even a locked one.");
     playCommand
-        ->add_option("--open-view", play.openView, "Show this view over the HUD from the start: settings.")
-        ->check(CLI::IsMember({"settings"}));
+        ->add_option(
+            "--open-view", play.openView,
+            "Show this view over the HUD from the start: settings (or user-settings), upgrade-level, "
+            "upgrade-cash-desk, "
+            "offline-reward, product-reward, product-reward-cooldown, section-unlocks.")
+        ->check(CLI::IsMember(StartViewNames()));
     playCommand->add_flag("--stats", play.stats,
                           "At exit: frames, frame rate, CPU time per frame, draw calls and triangles.");
     playCommand->add_flag("--mute", play.mute, "Play without sound: no sound device is opened.");

@@ -30,7 +30,7 @@ bool InterfaceClicker::Click(const Engine::UI::Button& button, std::function<voi
     }
     const auto* rect = button.GetComponent<Engine::UI::RectTransform>();
     const auto* canvas = button.GetComponentInParent<Engine::UI::Canvas>();
-    if (rect == nullptr || canvas == nullptr || !canvas->IsScreenSpace()) {
+    if (rect == nullptr || canvas == nullptr) {
         return false;
     }
     auto& ui = world_.GetSystem<Engine::UI::UiSystem>();
@@ -39,8 +39,12 @@ bool InterfaceClicker::Click(const Engine::UI::Button& button, std::function<voi
     }
     // A view shown this frame has not been laid out yet.
     ui.UpdateLayout();
-    const Engine::UI::UiRect bounds = rect->CanvasBounds();
-    const glm::vec2 screen = bounds.Center() * canvas->ScaleFactor();
+    glm::vec2 screen{0, 0};
+    const glm::vec2 size = ui.ScreenSize();
+    if (!canvas->CanvasToScreenPoint(rect->CanvasBounds().Center(), screen) || screen.x < 0 || screen.y < 0 ||
+        screen.x >= size.x || screen.y >= size.y) {
+        return false;
+    }
     std::vector<Engine::UiRaycastResult> hits;
     ui.RaycastAll(screen, hits);
     if (hits.empty() || !IsWithin(hits.front().sceneObject.Get(), button.GetSceneObject())) {
@@ -49,7 +53,7 @@ bool InterfaceClicker::Click(const Engine::UI::Button& button, std::function<voi
     auto& input = world_.GetSystem<Engine::InputSystem>();
     input.PostMouseMove(screen);
     input.PostMouseButton(0, true);
-    stage_ = Stage::Pressed;
+    stage_ = Stage::Moving;
     completed_ = std::move(completed);
     return true;
 }
@@ -57,6 +61,10 @@ bool InterfaceClicker::Click(const Engine::UI::Button& button, std::function<voi
 void InterfaceClicker::Update() {
     switch (stage_) {
     case Stage::Idle:
+        return;
+    case Stage::Moving:
+        // The input takes a move and a press posted together in two frames: the press waits.
+        stage_ = Stage::Pressed;
         return;
     case Stage::Pressed:
         world_.GetSystem<Engine::InputSystem>().PostMouseButton(0, false);

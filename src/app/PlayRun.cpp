@@ -3,7 +3,9 @@
 #include "app/AppEnvironment.h"
 #include "app/Autoplayer.h"
 #include "app/PngFile.h"
+#include "app/SectionView.h"
 #include "app/StartReport.h"
+#include "app/StartView.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
@@ -13,8 +15,6 @@
 #include "game/camera/RailCameraController.h"
 #include "game/market/MarketSection.h"
 #include "game/market/cashdesks/CashDesk.h"
-#include "game/ui/UiViewManager.h"
-#include "game/ui/views/UserSettingsView.h"
 #include "platform/al/OpenAlAudioDevice.h"
 #include "platform/gl/GlRenderDevice.h"
 #include "platform/gl/GlUiRenderer.h"
@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <fmt/format.h>
 #include <ostream>
@@ -73,13 +74,7 @@ constexpr std::array<std::pair<Engine::Key, const char*>, 4> SectionKeys{
      {Engine::Key::Digit3, "electronics"},
      {Engine::Key::Digit4, "foodcourt"}}};
 
-CameraControl::RailCameraController* FindRailCamera(const Engine::World& world) {
-    Engine::Camera* camera = Engine::Camera::Main(world);
-    return camera ? camera->GetSceneObject().GetComponent<CameraControl::RailCameraController>() : nullptr;
-}
-
-// Puts the rail camera in front of the named section: on the rail when it reaches that far, held
-// past its end otherwise (a locked section). False, with a message, for an unknown name.
+// Puts the rail camera in front of the named section. False, with a message, for an unknown name.
 bool ViewSection(Engine::World& world, const std::string& name, std::ostream& err) {
     const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
@@ -90,29 +85,27 @@ bool ViewSection(Engine::World& world, const std::string& name, std::ostream& er
             << "' (the sections: greengrocer, bakery, electronics, foodcourt)\n";
         return false;
     }
-    CameraControl::RailCameraController* rail = FindRailCamera(world);
-    if (!rail || !rail->railStart || !rail->railEnd) {
+    if (!ViewSectionObject(world, *object)) {
         err << "larkspur: --view-section: the scene's camera has no rail\n";
         return false;
     }
-    // The section is in view when the camera's forward meets the floor at it, which lies ahead of
-    // the camera (and to one side, for a turned camera): the camera goes to the section less that.
-    const Engine::Transform& camera = rail->GetTransform();
-    const glm::vec3 forward = camera.Forward();
-    const glm::vec3 ahead = forward.y < -1e-3f ? forward * (-camera.Position().y / forward.y) : glm::vec3(0);
-    const glm::vec3 wanted = object->GetTransform().Position() - ahead;
-    const glm::vec3 start = rail->railStart->GetTransform().Position();
-    const glm::vec3 along = rail->railEnd->GetTransform().Position() - start;
-    const float length = glm::length(along);
-    const float target = length > 1e-4f ? glm::dot(wanted - start, along / length) : 0.0f;
-    if (length > 1e-4f && target >= 0 && target <= length) {
-        rail->ScrollAlong(target - rail->RailPosition());
-    } else if (glm::distance(wanted, start) > 0.01f) {
-        // Past the rail's reach (a locked section): held there, at the camera's height.
-        rail->HoldAt({wanted.x, camera.Position().y, wanted.z});
-    }
     return true;
 }
+
+// The system's clocks read `offset` seconds late: a development start after time away.
+class LateClocks final : public Engine::IBootClock, public Engine::IWallClock {
+public:
+    explicit LateClocks(double offset) : offset_(offset) {}
+    std::int64_t MillisecondsSinceBoot() const override {
+        return boot_.MillisecondsSinceBoot() + std::llround(offset_ * 1000.0);
+    }
+    Engine::DateTime UtcNow() const override { return wall_.UtcNow().AddSeconds(offset_); }
+
+private:
+    double offset_;
+    Platform::Posix::SystemBootClock boot_;
+    Platform::Posix::SystemWallClock wall_;
+};
 
 struct FrameStats {
     std::int64_t frames = 0;
@@ -165,6 +158,9 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     if (ReportContentProblems(content, err)) {
         return 3;
     }
+    if (options.away && !options.dev) {
+        throw UsageError("--away is a development option; add --dev");
+    }
     AppEnvironment environment = AppEnvironment::Open(options.dataDir);
     Engine::IPreferenceStore& preferences = *environment.preferences;
 
@@ -214,9 +210,10 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
 
     Platform::Posix::SystemBootClock bootClock;
     Platform::Posix::SystemWallClock wallClock;
+    LateClocks lateClocks(options.away.value_or(0.0));
     Engine::Platform platform;
-    platform.bootClock = &bootClock;
-    platform.wallClock = &wallClock;
+    platform.bootClock = options.away ? static_cast<Engine::IBootClock*>(&lateClocks) : &bootClock;
+    platform.wallClock = options.away ? static_cast<Engine::IWallClock*>(&lateClocks) : &wallClock;
     platform.preferences = &preferences;
     platform.storage = environment.storage.get();
     platform.authoringMode = options.dev;
@@ -251,14 +248,9 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     if (options.openView) {
         // One still frame first: the view reads the volumes the settings restore on their first frame.
         world.Step(0.0f);
-        Larkspur::UI::UiViewManager* manager = Larkspur::UI::UiViewManager::GetInstance();
-        Larkspur::UI::Views::UserSettingsView* view =
-            manager ? manager->GetView<Larkspur::UI::Views::UserSettingsView>() : nullptr;
-        if (!view) {
-            err << "larkspur: --open-view: the HUD has no " << *options.openView << " view\n";
+        if (!ShowStartView(*options.openView, err)) {
             return 2;
         }
-        view->Show(true);
     }
 #if LARKSPUR_DEV_PANEL
     // Made after the game has started, so that it finds the debug actions; gone before the World.

@@ -37,8 +37,10 @@ struct PlayOptions {
     DebugStartOptions debug;
     // The object name of a market section under "Market" that the camera shows from the first frame.
     std::optional<std::string> viewSection;
-    // A view shown over the HUD from the first frame: "settings".
+    // A view shown over the HUD from the first frame (StartViewNames).
     std::optional<std::string> openView;
+    // Development: the clocks read this many seconds late, as though the player had been away.
+    std::optional<double> away;
     bool stats = false;
     bool mute = false;
     bool logSales = false;

@@ -118,6 +118,19 @@ glm::vec2 Canvas::ScreenToCanvasDelta(const glm::vec2& from, const glm::vec2& to
     return b - a;
 }
 
+bool Canvas::CanvasToScreenPoint(const glm::vec2& canvasPoint, glm::vec2& screenPosition) const {
+    if (IsScreenSpace()) {
+        screenPosition = canvasPoint * scaleFactor_;
+        return true;
+    }
+    const UiCamera* camera = Camera();
+    if (!camera) {
+        return false;
+    }
+    const glm::vec3 world(CanvasToWorld() * glm::vec4(canvasPoint, 0.0f, 1.0f));
+    return camera->WorldToScreenPoint(world, screenSize_, screenPosition);
+}
+
 void Canvas::UpdateLayout(const glm::vec2& screenSize) {
     graphics_.clear();
     screenSize_ = screenSize;

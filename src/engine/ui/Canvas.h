@@ -65,6 +65,10 @@ public:
     // A pointer movement in screen pixels as a movement in canvas units (screen canvases; world
     // canvases by the camera's ray at both ends).
     glm::vec2 ScreenToCanvasDelta(const glm::vec2& from, const glm::vec2& to) const;
+    // The other way: a point in canvas units at the screen position (pixels, y up) where it shows;
+    // for a world canvas through its camera. False when a world canvas has no camera or the point
+    // lies behind it.
+    bool CanvasToScreenPoint(const glm::vec2& canvasPoint, glm::vec2& screenPosition) const;
 
     // Run by the UiSystem.
     void UpdateLayout(const glm::vec2& screenSize);

@@ -143,11 +143,8 @@ void RailCameraController::OnPointerDown(const glm::vec2&, int pointerId) {
     }
     velocity = glm::vec3(0);
     isDragging = true;
-    if (held) {
-        // Back from a view past the ends: to the nearest elastic point, so it springs onto the rail.
-        held = false;
-        SnapToLine(true);
-    }
+    // A held camera stays held through a tap, so that what it shows past the ends (the unlock panel
+    // of a locked section) can be clicked; the drag that follows takes it back.
     accumulatedDrag = 0;
 }
 
@@ -170,6 +167,11 @@ void RailCameraController::OnDrag(const glm::vec2& previousPosition, const glm::
     // Screen right and up as directions on the floor (the camera's right and forward, flattened),
     // so a camera turned about the vertical drags the same way; the minus makes the scene follow
     // the finger.
+    if (held) {
+        // Back from a view past the ends: to the nearest elastic point, so it springs onto the rail.
+        held = false;
+        SnapToLine(true);
+    }
     const glm::vec3 w = delta.x * FloorAxis(GetTransform().Right(), glm::vec3(1, 0, 0)) +
                         delta.y * FloorAxis(GetTransform().Forward(), glm::vec3(0, 0, 1));
     const glm::vec3 dir = Direction();

@@ -62,8 +62,8 @@ public:
     void JumpToStart();
     void JumpToEnd();
     // Puts the camera at position, past the rail's ends too, and holds it there (no coasting, no
-    // spring back) until the next drag or keyboard move: a view of a section the rail does not
-    // reach yet.
+    // spring back) until the next drag or keyboard move, through taps: a view of a section the rail
+    // does not reach yet, whose buttons can be clicked.
     void HoldAt(const glm::vec3& position);
     bool IsHeld() const { return held; }
     // World units from railStart along the rail (negative before it); 0 without a rail.

@@ -1,9 +1,11 @@
 // The texts of the current language. The application gives it the loaded table; without one (tests,
-// tools) a term is shown as itself.
+// tools) a term is shown as itself. Giving it another table (another language) raises
+// LanguageChanged, so that labels showing fixed texts translate themselves again.
 #pragma once
 
 #include "engine/content/LocalizationTable.h"
 #include "engine/content/TypeDescriptionFwd.h"
+#include "engine/core/Event.h"
 #include "game/foundation/MonoSingleton.h"
 
 #include <string>
@@ -15,7 +17,15 @@ class Localization : public MonoSingleton<Localization> {
 public:
     static void Describe(Engine::Content::TypeDescription<Localization>&) {}
 
-    void SetTable(const Engine::Content::LocalizationTable* newTable) { table = newTable; }
+    Engine::Event<> LanguageChanged;
+
+    void SetTable(const Engine::Content::LocalizationTable* newTable) {
+        if (newTable == table) {
+            return;
+        }
+        table = newTable;
+        LanguageChanged.Raise();
+    }
     std::string Translate(std::string_view term) const {
         return table ? table->Translate(term) : std::string(term);
     }

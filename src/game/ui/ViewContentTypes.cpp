@@ -6,6 +6,7 @@
 #include "game/ui/UiViewManager.h"
 #include "game/ui/UiViewRegistry.h"
 #include "game/ui/elements/DragAwareButton.h"
+#include "game/ui/elements/LocalizedText.h"
 #include "game/ui/presenters/CashierPropertyUpgradePresenter.h"
 #include "game/ui/presenters/MarketSectionUpgradePresenter.h"
 #include "game/ui/presenters/SettingsButtonPresenter.h"
@@ -26,6 +27,7 @@ void RegisterViewContentTypes(Engine::Content::TypeRegistry& registry) {
     registry.AddComponent<Presenters::Animations::SlideHidingAnimation>("SlideHidingAnimation");
     registry.AddComponent<Presenters::Animations::ButtonClickBounce>("ButtonClickBounce");
     registry.AddComponent<Elements::DragAwareButton>("DragAwareButton");
+    registry.AddComponent<Elements::LocalizedText>("LocalizedText");
 
     registry.AddEnum<Market::SectionUpgradeType>(
         "SectionUpgradeType", {{"Earnings", Market::SectionUpgradeType::Earnings},

@@ -212,7 +212,14 @@ TEST_F(RailCameraTest, AHeldCameraStaysPastTheEndUntilTheNextDragOrKey) {
     Step(60);
     EXPECT_FLOAT_EQ(X(), 25) << "no spring back while held";
     EXPECT_TRUE(camera->IsHeld());
+    // A tap (a button clicked over the view) keeps it; a drag takes it back.
     Press(500);
+    Release();
+    Step(60);
+    EXPECT_TRUE(camera->IsHeld());
+    EXPECT_FLOAT_EQ(X(), 25);
+    Press(500);
+    DragBy(20);
     EXPECT_FALSE(camera->IsHeld());
     Release();
     Step(300);

@@ -1,6 +1,9 @@
 // The upgrade views as the game ships them: the view manager builds them from the templates of
 // content/, and their presenters and buttons are wired.
+#include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentTemplate.h"
+#include "engine/content/HierarchyDocument.h"
+#include "engine/content/LocalizationTable.h"
 #include "game/GameContent.h"
 #include "game/economy/PlayerLevel.h"
 #include "game/economy/PlayerResources.h"
@@ -12,7 +15,10 @@
 #include "game/ui/views/UpgradeCashDeskView.h"
 #include "game/ui/views/UpgradeLevelView.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Larkspur::UI {
 namespace {
@@ -83,6 +89,55 @@ TEST_F(ShippedViewTemplatesTest, TheDeskButtonTemplateFindsItsDesk) {
     Economy::PlayerResources::GetInstance()->EarnMoney(100);
     Step();
     EXPECT_TRUE(presenter->Animating());
+}
+
+// Every fixed label that a shipped template localizes (on its own or through an override of a
+// template it uses) names a term of the English table, and the table's texts of the placeholders
+// the views write are those the panels show.
+TEST_F(ShippedViewTemplatesTest, EveryLocalizedLabelNamesATermOfTheEnglishTable) {
+    const Engine::Content::LocalizationTable* english =
+        Shipped().Database().FindLocalization(GameContent::Language);
+    ASSERT_NE(english, nullptr);
+    std::vector<std::string> terms;
+    const auto termOf = [&terms](const Engine::Content::Json* values) {
+        if (values != nullptr && values->contains("term") && (*values)["term"].is_string()) {
+            terms.push_back((*values)["term"].get<std::string>());
+        }
+    };
+    const std::function<void(const Engine::Content::ObjectPlan&)> walk =
+        [&](const Engine::Content::ObjectPlan& plan) {
+            for (const auto& component : plan.components) {
+                if (component.values != nullptr && component.values->value("type", "") == "LocalizedText") {
+                    termOf(component.values);
+                }
+            }
+            for (const auto& override : plan.overrides) {
+                if (override.key.ends_with(":LocalizedText")) {
+                    termOf(override.values);
+                }
+            }
+            for (const auto& child : plan.children) {
+                walk(child);
+            }
+        };
+    for (const auto& found : Shipped().Database().FindAll<Engine::Content::ContentTemplate>()) {
+        if (const Engine::Content::HierarchyDocument* document = found->Document()) {
+            for (const auto& root : document->Roots()) {
+                walk(root);
+            }
+        }
+    }
+    EXPECT_GE(terms.size(), 40u) << "the templates' fixed labels";
+    for (const std::string& term : terms) {
+        EXPECT_TRUE(english->Contains(term)) << term;
+    }
+    for (const auto& [term, text] : std::vector<std::pair<std::string, std::string>>{
+             {"ui.section-unlocks.locked", "Locked"},
+             {"ui.section-unlocks.unknown-object", "? ? ?"},
+             {"ui.section-unlocks.locked-section", "Locked Section"},
+             {"ui.section-unlocks.bonus", "{0}%"}}) {
+        EXPECT_EQ(english->Translate(term), text) << term;
+    }
 }
 
 } // namespace

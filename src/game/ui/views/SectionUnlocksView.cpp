@@ -33,6 +33,7 @@ void SectionUnlocksView::Describe(Engine::Content::TypeDescription<SectionUnlock
     d.Field("lockedCostTerm", &SectionUnlocksView::lockedCostTerm);
     d.Field("lockedNameTerm", &SectionUnlocksView::lockedNameTerm);
     d.Field("lockedSectionTerm", &SectionUnlocksView::lockedSectionTerm);
+    d.Field("bonusFormatTerm", &SectionUnlocksView::bonusFormatTerm);
 }
 
 namespace {
@@ -148,7 +149,16 @@ void SectionUnlocksView::UpdateBonusText() {
         char buffer[64];
         std::snprintf(buffer, sizeof buffer, "%.1f",
                       (sectionObjectsService->GetEarningsMultiplier() - 1) * 100);
-        label->SetText(buffer);
+        // The number goes where the format has {0} (after it, its unit: "{0}%"); a format without
+        // one shows the number alone.
+        std::string text = Term(bonusFormatTerm);
+        const std::size_t at = text.find("{0}");
+        if (at == std::string::npos) {
+            text = buffer;
+        } else {
+            text.replace(at, 3, buffer);
+        }
+        label->SetText(text);
     }
 }
 

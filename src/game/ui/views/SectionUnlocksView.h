@@ -63,6 +63,8 @@ public:
     std::string lockedCostTerm = "ui.section-unlocks.locked";
     std::string lockedNameTerm = "ui.section-unlocks.unknown-object";
     std::string lockedSectionTerm = "ui.section-unlocks.locked-section";
+    // The format of the bonus in percent, {0} standing for the number with one decimal.
+    std::string bonusFormatTerm = "ui.section-unlocks.bonus";
 
     // The rows in their shown order.
     const std::vector<SectionUnlocksListItem*>& ListItems() const { return listItems; }
