@@ -99,8 +99,8 @@ TEST_P(ReferenceImageTest, MarketSceneLooksAsItsReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ReferenceImageTest, testing::ValuesIn(Scenes),
-                         [](const testing::TestParamInfo<Scene>& info) {
-                             std::string name = info.param.name;
+                         [](const testing::TestParamInfo<Scene>& scene) {
+                             std::string name = scene.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
