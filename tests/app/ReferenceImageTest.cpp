@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,6 +46,11 @@ const Scene Scenes[] = {
     // The HUD at a phone's half resolution: money, level and progress, the section in view.
     {"hud", "--add-levels 6 --add-money 12500", "4", nullptr, "540x960"},
 };
+
+// ctest lists each case by its scene's name.
+void PrintTo(const Scene& scene, std::ostream* out) {
+    *out << scene.name;
+}
 
 class ReferenceImageTest : public testing::TestWithParam<Scene> {};
 
