@@ -8,8 +8,8 @@ ARGS ?= play
 FUZZ_SECONDS ?= 25
 FUZZ_TARGETS := save-plain save-enciphered content
 
-.PHONY: deps configure build run test bench asan fuzz web-deps web web-test web-browser-test serve format \
-	format-check clean
+.PHONY: deps configure build run test bench asan fuzz fuzz-build web-deps web web-test web-browser-test \
+	serve format format-check clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -40,9 +40,11 @@ asan:
 
 # Each libFuzzer target (ASan and UBSan) for FUZZ_SECONDS on its corpus under fuzz/corpus/; what it
 # finds new goes to build/fuzz/corpus, crashes to build/fuzz/artifacts.
-fuzz: deps
+fuzz-build: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS) --target $(addprefix fuzz-,$(FUZZ_TARGETS))
+
+fuzz: fuzz-build
 	@mkdir -p build/fuzz/artifacts
 	@for t in $(FUZZ_TARGETS); do \
 		mkdir -p build/fuzz/corpus/$$t; \

@@ -4,10 +4,12 @@
 // LARKSPUR_UPDATE_REFERENCES=1 writes the pictures of this run as the new references.
 #include "app/PngFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,13 +33,45 @@ int RunQuiet(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Draws the scene offscreen and compares the picture with its reference (or makes it the reference).
-void CheckScene(const Scene& scene, const fs::path& folder, bool update) {
-    SCOPED_TRACE(scene.name);
+// One test per scene, so that the scenes are drawn in parallel.
+const Scene Scenes[] = {
+    {"new-game", ""},
+    {"full-market", "--add-levels 16 --unlock-sections --add-money 100000"},
+    // The bakery of a new game: locked, seen past the rail's end.
+    {"locked-section", "--view-section bakery"},
+    // The food court of a market played for ten minutes (cashiers hired): customers pay, then eat
+    // at the tables, whose lamps are lit while they do.
+    {"food-court", "--time-scale 4 --view-section foodcourt", "18",
+     "--seconds 600 --autoplay --add-levels 16 --unlock-sections --add-money 100000"},
+    // The HUD at a phone's half resolution: money, level and progress, the section in view.
+    {"hud", "--add-levels 6 --add-money 12500", "4", nullptr, "540x960"},
+    // Each view opened over the HUD of a small window (the HUD alone is the "hud" scene above).
+    {"view-upgrade-level", "--add-levels 2 --add-money 1500 --open-view upgrade-level", "1"},
+    {"view-upgrade-cash-desk", "--add-money 800 --open-view upgrade-cash-desk", "1"},
+    // A reward due: a short game, then one started two hours after it (which leaves the reward).
+    {"view-offline-reward", "--open-view offline-reward", "1",
+     "--seconds 60 ; --dev --away 7200 --seconds 1"},
+    {"view-product-reward", "--open-view product-reward", "1"},
+    // A product won a few seconds before: its cooldown runs.
+    {"view-product-reward-cooldown", "--open-view product-reward-cooldown", "1", "--seconds 5 --autoplay"},
+    {"view-section-unlocks", "--add-levels 3 --add-money 600 --open-view section-unlocks", "1"},
+    {"view-user-settings", "--open-view settings", "1"},
+};
+
+// ctest lists each case by its scene's name.
+void PrintTo(const Scene& scene, std::ostream* out) {
+    *out << scene.name;
+}
+
+class ReferenceImageTest : public testing::TestWithParam<Scene> {};
+
+TEST_P(ReferenceImageTest, MarketSceneLooksAsItsReference) {
+    const Scene& scene = GetParam();
+    const fs::path folder = fs::temp_directory_path() / ("larkspur-render-" + std::to_string(::getpid()));
+    const bool update = std::getenv("LARKSPUR_UPDATE_REFERENCES") != nullptr;
     const fs::path data = folder / scene.name;
     fs::remove_all(data);
     fs::create_directories(data);
-    // One headless run per part of `before` separated by " ; ".
     for (std::string rest = scene.before ? scene.before : ""; !rest.empty();) {
         const std::size_t split = rest.find(" ; ");
         const std::string options = rest.substr(0, split);
@@ -81,50 +115,14 @@ void CheckScene(const Scene& scene, const fs::path& folder, bool update) {
     EXPECT_LT(static_cast<double>(different) / pixels, 0.01) << "share of clearly different pixels";
     // Not a blank frame: the floor, the walls and the sky differ.
     EXPECT_NE(actual[0], actual[actual.size() / 2]);
-}
-
-TEST(ReferenceImageTest, MarketScenesLookAsTheirReferences) {
-    const Scene scenes[] = {
-        {"new-game", ""},
-        {"full-market", "--add-levels 16 --unlock-sections --add-money 100000"},
-        // The bakery of a new game: locked, seen past the rail's end.
-        {"locked-section", "--view-section bakery"},
-        // The food court of a market played for ten minutes (cashiers hired): customers pay, then eat
-        // at the tables, whose lamps are lit while they do.
-        {"food-court", "--time-scale 4 --view-section foodcourt", "18",
-         "--seconds 600 --autoplay --add-levels 16 --unlock-sections --add-money 100000"},
-        // The HUD at a phone's half resolution: money, level and progress, the section in view.
-        {"hud", "--add-levels 6 --add-money 12500", "4", nullptr, "540x960"},
-    };
-    const fs::path folder = fs::temp_directory_path() / ("larkspur-render-" + std::to_string(::getpid()));
-    const bool update = std::getenv("LARKSPUR_UPDATE_REFERENCES") != nullptr;
-    for (const Scene& scene : scenes) {
-        CheckScene(scene, folder, update);
-    }
     fs::remove_all(folder);
 }
 
-TEST(ReferenceImageTest, EveryViewLooksAsItsReference) {
-    // Each view opened over the HUD of a small window (the HUD alone is the "hud" scene above).
-    const Scene views[] = {
-        {"view-upgrade-level", "--add-levels 2 --add-money 1500 --open-view upgrade-level", "1"},
-        {"view-upgrade-cash-desk", "--add-money 800 --open-view upgrade-cash-desk", "1"},
-        // A reward due: a short game, then one started two hours after it (which leaves the reward).
-        {"view-offline-reward", "--open-view offline-reward", "1",
-         "--seconds 60 ; --dev --away 7200 --seconds 1"},
-        {"view-product-reward", "--open-view product-reward", "1"},
-        // A product won a few seconds before: its cooldown runs.
-        {"view-product-reward-cooldown", "--open-view product-reward-cooldown", "1",
-         "--seconds 5 --autoplay"},
-        {"view-section-unlocks", "--add-levels 3 --add-money 600 --open-view section-unlocks", "1"},
-        {"view-user-settings", "--open-view settings", "1"},
-    };
-    const fs::path folder = fs::temp_directory_path() / ("larkspur-views-" + std::to_string(::getpid()));
-    const bool update = std::getenv("LARKSPUR_UPDATE_REFERENCES") != nullptr;
-    for (const Scene& view : views) {
-        CheckScene(view, folder, update);
-    }
-    fs::remove_all(folder);
-}
+INSTANTIATE_TEST_SUITE_P(Scenes, ReferenceImageTest, testing::ValuesIn(Scenes),
+                         [](const testing::TestParamInfo<Scene>& scene) {
+                             std::string name = scene.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 } // namespace

@@ -37,9 +37,9 @@ void main() {
 }
 )";
 
-// Replaces a streamed buffer's contents, growing it (doubling) when needed; the old storage is
-// orphaned so the driver never waits for a frame that still reads it.
-void Stream(GLenum target, std::size_t& capacity, const void* data, std::size_t bytes) {
+// Replaces the contents of the streamed buffer bound to target, growing it (doubling) when
+// needed; the old storage is orphaned so the driver never waits for a frame that still reads it.
+void StreamBound(GLenum target, std::size_t& capacity, const void* data, std::size_t bytes) {
     if (bytes > capacity) {
         capacity = std::max(bytes, capacity * 2);
     }
@@ -143,10 +143,10 @@ void GlUiRenderer::Draw(std::span<const Engine::UI::UiDrawList> lists, glm::ivec
         }
         const glm::mat4 transform = list.worldSpace ? viewProjection * list.canvasToWorld : list.projection;
         glUniformMatrix4fv(uTransform_, 1, GL_FALSE, glm::value_ptr(transform));
-        Stream(GL_ARRAY_BUFFER, vertexCapacity_, list.vertices.data(),
-               list.vertices.size() * sizeof(Engine::UI::UiVertex));
-        Stream(GL_ELEMENT_ARRAY_BUFFER, indexCapacity_, list.indices.data(),
-               list.indices.size() * sizeof(std::uint32_t));
+        StreamBound(GL_ARRAY_BUFFER, vertexCapacity_, list.vertices.data(),
+                    list.vertices.size() * sizeof(Engine::UI::UiVertex));
+        StreamBound(GL_ELEMENT_ARRAY_BUFFER, indexCapacity_, list.indices.data(),
+                    list.indices.size() * sizeof(std::uint32_t));
         for (const Engine::UI::UiDrawCommand& command : list.commands) {
             if (!command.texture || command.indexCount == 0) {
                 continue;
