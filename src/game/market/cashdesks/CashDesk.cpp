@@ -151,17 +151,33 @@ void CashDesk::RefreshQueueOrder() {
     if (clients.size() < 2 || !cashQueue) {
         return;
     }
-    // Insertion sort: stable and allocation-free on a queue of a handful of clients. The difference
-    // of squared distances is truncated toward zero, so clients less than 1 apart in squared
-    // distance compare equal and keep their order.
+    const float joinDistance = cashQueue->distanceBetweenSlots * JoinLineSlots;
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        QueueEntry& entry = clients[i];
+        if (!entry.inLine) {
+            const glm::vec3 slot = cashQueue->GetPositionForIndexInQueue(static_cast<int>(i));
+            glm::vec3 offset = entry.client->Position() - slot;
+            offset.y = 0;
+            entry.inLine = glm::dot(offset, offset) < joinDistance * joinDistance;
+        }
+    }
+    // Insertion sort: stable and allocation-free on a queue of a handful of clients. Clients in the
+    // line go before those still walking to it; otherwise the difference of squared distances is
+    // truncated toward zero, so clients less than 1 apart in squared distance compare equal and
+    // keep their order.
     const glm::vec3 first = cashQueue->FirstPosition();
     for (std::size_t i = 1; i < clients.size(); ++i) {
         QueueEntry moving = std::move(clients[i]);
         const float movingDistance = SquaredDistance(moving.client->Position(), first);
         std::size_t j = i;
         while (j > 0) {
-            const float otherDistance = SquaredDistance(clients[j - 1].client->Position(), first);
-            if (static_cast<int>(movingDistance - otherDistance) >= 0) {
+            const QueueEntry& other = clients[j - 1];
+            if (other.inLine != moving.inLine) {
+                if (other.inLine) {
+                    break;
+                }
+            } else if (static_cast<int>(movingDistance - SquaredDistance(other.client->Position(), first)) >=
+                       0) {
                 break;
             }
             clients[j] = std::move(clients[j - 1]);
@@ -182,7 +198,7 @@ void CashDesk::UncrossNeighbours(const glm::vec3& first) {
     // place.
     const float spacing = cashQueue->distanceBetweenSlots;
     for (std::size_t i = 0; i + 1 < clients.size(); ++i) {
-        if (clients[i].client == servicedClient) {
+        if (clients[i].client == servicedClient || clients[i].inLine != clients[i + 1].inLine) {
             continue;
         }
         const glm::vec3 ahead = clients[i].client->Position();
