@@ -10,11 +10,11 @@
 // position (differences below 1 compare equal; a stable insertion sort keeps their order, so the
 // frame allocates nothing), and starts the service routine when the head client stands within 0.1
 // (horizontally) of the first position. A client that has not yet stood in the line (come within
-// half a slot of its own slot) stays behind every client that has: a client walking to the end of
-// the line may pass nearer the head than those waiting in it (coming round the counter from the
-// far side), and sorted by distance alone it would go before them, again and again, so that at a
-// busy desk a client in the line was passed over for good. Among clients that have stood in the
-// line, and among those that have not, the distance order holds. The routine advances ServiceProgress by
+// half a slot of its own slot) never overtakes one that has: a client walking to the end of the
+// line may pass nearer the head than those waiting in it (coming round the counter from the far
+// side), and sorted by distance alone it would go before them, again and again, so that at a busy
+// desk a client in the line was passed over for good. Every other pair keeps the distance order.
+// The routine advances ServiceProgress by
 //     frame time / serviceTime × desk speed × speed booster × elite speed factor
 // and, once complete, pays
 //     (base price × section price multiplier × product multiplier + elite earnings × desk earnings)

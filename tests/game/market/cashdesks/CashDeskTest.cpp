@@ -297,6 +297,26 @@ TEST_F(CashDeskTest, AClientWalkingToTheEndOfTheLineNeverGoesBeforeThoseInIt) {
     }
 }
 
+TEST_F(CashDeskTest, AClientInTheLineKeepsTheDistanceOrderWithOneWalkingAheadOfIt) {
+    // a walks to the head and is not there yet; b stands on slot 1, no nearer the head by the
+    // queue's tie rule (squared distances 1.06 and 1.96): a stays first.
+    Build();
+    TestClient a;
+    TestClient b;
+    a.position = {0.9f, 0, -0.5f};
+    b.position = {0, 0, -1.4f};
+    desk->RegisterCustomer(a);
+    desk->RegisterCustomer(b);
+    for (int frame = 0; frame < 3; ++frame) {
+        game->Step(Dt);
+        EXPECT_EQ(desk->GetIndexInQueue(a), 0) << "frame " << frame;
+        EXPECT_EQ(desk->GetIndexInQueue(b), 1) << "frame " << frame;
+    }
+    a.alive = false;
+    b.alive = false;
+    game->Step(Dt);
+}
+
 TEST_F(CashDeskTest, TheClientBeingServedKeepsItsPlaceToAClientCrossingIt) {
     Build();
     TestClient served;
