@@ -4,9 +4,12 @@
 // customer counts are corrected until the crowd is the size asked for, then the market is stepped
 // at 60 frames per simulated second. Reports the frame cost per customer, which should stay flat as
 // the crowd grows, the simulated seconds per wall second, and how many customers came and left while
-// measuring. BM_CrowdHour runs an hour of the largest crowd once and reports its memory.
+// measuring. BM_CrowdHour runs an hour of the largest crowd once and reports its memory, and fails
+// when a customer is stuck: one still in the market long after any customer's visit should be over
+// (each such customer is described on standard error: what it does, where it stands and walks).
 #include "ShippedGame.h"
 #include "engine/World.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "game/debugutils/UnlockSectionsDebugAction.h"
 #include "game/market/MarketSection.h"
@@ -14,17 +17,63 @@
 #include "game/market/cashdesks/CashDesk.h"
 #include "game/market/customers/Customer.h"
 #include "game/market/customers/CustomerSpawner.h"
+#include "game/market/customers/behaviors/CustomerCashDeskBehavior.h"
+#include "game/market/customers/behaviors/CustomerExitingBehavior.h"
+#include "game/market/customers/behaviors/CustomerInteractionBehavior.h"
+#include "game/market/customers/interactions/IInteraction.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fmt/format.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
 
 constexpr float FrameTime = 1.0f / 60;
+// A visit at the largest crowd (shelf, queue of five, service, exit) takes a few minutes at most;
+// a customer still in the market after ten has been left stuck.
+constexpr double StuckAfterSeconds = 600;
+
+using Larkspur::Market::Customers::Customer;
+
+std::string Describe(const glm::vec3& v) {
+    return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z);
+}
+
+// What a customer does and how it walks, for the report of a stuck one.
+std::string Describe(Customer& customer) {
+    namespace Behaviors = Larkspur::Market::Customers::Behaviors;
+    std::string text = customer.MarketSection() ? customer.MarketSection()->SectionId() : "no section";
+    Behaviors::CustomerBehaviorBase* behavior = customer.Behavior();
+    if (auto* interaction = dynamic_cast<Behaviors::CustomerInteractionBehavior*>(behavior)) {
+        text += fmt::format(", interaction in state {}", static_cast<int>(interaction->State()));
+        if (auto* point = interaction->InteractionPoint()) {
+            text += " at the point " + Describe(point->InteractionStartLocator().Position());
+        }
+    } else if (auto* cash = dynamic_cast<Behaviors::CustomerCashDeskBehavior*>(behavior)) {
+        text += fmt::format(", cash desk in state {}", static_cast<int>(cash->State()));
+        if (const auto* desk = cash->CashDesk()) {
+            text += fmt::format(" at {} (place {} of {}, slot {}, serving {})", desk->Name(),
+                                desk->GetIndexInQueue(customer), desk->ClientsCount(),
+                                Describe(desk->GetPositionInQueue(customer)), desk->IsServiceInProgress());
+        }
+    } else if (dynamic_cast<Behaviors::CustomerExitingBehavior*>(behavior)) {
+        text += customer.IsResigned() ? ", leaving by the resignation exit" : ", leaving by the section exit";
+    }
+    text += ", at " + Describe(customer.GetTransform().Position());
+    if (const Engine::NavMeshAgent* agent = customer.navigation.Get()) {
+        text += fmt::format(", walking to {} ({:.2f} m left), velocity {}, stopped {}, standing {}, "
+                            "path pending {}, on the mesh {}",
+                            Describe(agent->Destination()), agent->RemainingDistance(),
+                            Describe(agent->Velocity()), agent->IsStopped(), agent->IsStanding(),
+                            agent->PathPending(), agent->IsOnNavMesh());
+    }
+    return text;
+}
 
 struct CrowdMarket {
     std::filesystem::path folder;
@@ -33,6 +82,12 @@ struct CrowdMarket {
     std::vector<Engine::Subscription> watches;
     std::uint64_t spawned = 0;
     std::string problem;
+    // Every customer spawned and still there, with the simulated time it came.
+    struct Visit {
+        Engine::Ref<Customer> customer;
+        double came = 0;
+    };
+    std::vector<Visit> visits;
 
     explicit CrowdMarket(int customers)
         : folder(std::filesystem::temp_directory_path() /
@@ -73,8 +128,10 @@ struct CrowdMarket {
             // Filled in a simulated minute or two whatever the count.
             spawner->minCustomerSpawnDelay = 0.05f;
             spawner->maxCustomerSpawnDelay = 0.2f;
-            watches.push_back(spawner->CustomerSpawned.Subscribe(
-                [this](Larkspur::Market::Customers::Customer&) { ++spawned; }));
+            watches.push_back(spawner->CustomerSpawned.Subscribe([this](Customer& customer) {
+                ++spawned;
+                visits.push_back({Engine::Ref<Customer>(&customer), world->GetTime().TimeSinceStart()});
+            }));
         }
         // Customers of a section shopping at once: 2 at level 0, one more a level. Those on their way
         // out come on top, so the counts start below the total and are corrected from the crowd
@@ -109,6 +166,21 @@ struct CrowdMarket {
     }
     std::size_t Customers() const {
         return world->FindObjectsOfType<Larkspur::Market::Customers::Customer>().size();
+    }
+    // Forgets the customers that left; the customers there for more than olderThan seconds are
+    // described on standard error and counted.
+    std::size_t Stuck(double olderThan) {
+        const double now = world->GetTime().TimeSinceStart();
+        std::size_t stuck = 0;
+        std::erase_if(visits, [](const Visit& visit) { return visit.customer.Get() == nullptr; });
+        for (const Visit& visit : visits) {
+            if (now - visit.came > olderThan) {
+                ++stuck;
+                std::fprintf(stderr, "stuck for %.0f s: %s\n", now - visit.came,
+                             Describe(*visit.customer.Get()).c_str());
+            }
+        }
+        return stuck;
     }
 };
 
@@ -185,8 +257,13 @@ void BM_CrowdHour(benchmark::State& state) {
             if (i == Frames / 2) {
                 rssHalf = ResidentKilobytes();
             }
+            // Forgets those that left, so that the list stays the crowd's size.
+            if (i % (60 * 60) == 0) {
+                market.Stuck(Frames);
+            }
         }
     }
+    const std::size_t stuck = market.Stuck(StuckAfterSeconds);
     const std::size_t after = market.Customers();
     const double came = static_cast<double>(market.spawned - spawnedBefore);
     std::size_t stillThere = 0;
@@ -198,10 +275,17 @@ void BM_CrowdHour(benchmark::State& state) {
     state.counters["came"] = came;
     state.counters["left"] = came + static_cast<double>(before) - static_cast<double>(after);
     state.counters["first_still_there"] = static_cast<double>(stillThere);
+    state.counters["stuck"] = static_cast<double>(stuck);
     state.counters["rss_start_kb"] = static_cast<double>(rssStart);
     state.counters["rss_half_kb"] = static_cast<double>(rssHalf);
     state.counters["rss_end_kb"] = static_cast<double>(ResidentKilobytes());
     state.counters["sim_s_per_wall_s"] = benchmark::Counter(3600.0, benchmark::Counter::kIsRate);
+    if (stuck > 0 || stillThere > 0) {
+        static std::string error;
+        error = fmt::format("{} customers stuck for over {:.0f} s, {} of those there at the start never left",
+                            stuck, StuckAfterSeconds, stillThere);
+        state.SkipWithError(error.c_str());
+    }
 }
 BENCHMARK(BM_CrowdHour)->Arg(1000)->Iterations(1)->Unit(benchmark::kSecond);
 

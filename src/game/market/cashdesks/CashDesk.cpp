@@ -151,17 +151,29 @@ void CashDesk::RefreshQueueOrder() {
     if (clients.size() < 2 || !cashQueue) {
         return;
     }
-    // Insertion sort: stable and allocation-free on a queue of a handful of clients. The difference
-    // of squared distances is truncated toward zero, so clients less than 1 apart in squared
-    // distance compare equal and keep their order.
+    const float joinDistance = cashQueue->distanceBetweenSlots * JoinLineSlots;
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        QueueEntry& entry = clients[i];
+        if (!entry.inLine) {
+            const glm::vec3 slot = cashQueue->GetPositionForIndexInQueue(static_cast<int>(i));
+            glm::vec3 offset = entry.client->Position() - slot;
+            offset.y = 0;
+            entry.inLine = glm::dot(offset, offset) < joinDistance * joinDistance;
+        }
+    }
+    // Insertion sort: stable and allocation-free on a queue of a handful of clients. A client still
+    // walking to the line never overtakes one standing in it; otherwise the difference of squared
+    // distances is truncated toward zero, so clients less than 1 apart in squared distance compare
+    // equal and keep their order.
     const glm::vec3 first = cashQueue->FirstPosition();
     for (std::size_t i = 1; i < clients.size(); ++i) {
         QueueEntry moving = std::move(clients[i]);
         const float movingDistance = SquaredDistance(moving.client->Position(), first);
         std::size_t j = i;
         while (j > 0) {
-            const float otherDistance = SquaredDistance(clients[j - 1].client->Position(), first);
-            if (static_cast<int>(movingDistance - otherDistance) >= 0) {
+            const QueueEntry& other = clients[j - 1];
+            if ((other.inLine && !moving.inLine) ||
+                static_cast<int>(movingDistance - SquaredDistance(other.client->Position(), first)) >= 0) {
                 break;
             }
             clients[j] = std::move(clients[j - 1]);
@@ -179,7 +191,8 @@ void CashDesk::UncrossNeighbours(const glm::vec3& first) {
     // slots: only when the client behind is strictly nearer the head, each is nearer the other's
     // slot than its own, and they are within a slot's spacing. The trade cannot undo itself, since
     // the pair is then in distance order, which the sort keeps; the client being served keeps its
-    // place.
+    // place. A client still walking to the line that blocks one in it this way stands in the line
+    // itself: both count as in the line from then on, so that the sort keeps the trade.
     const float spacing = cashQueue->distanceBetweenSlots;
     for (std::size_t i = 0; i + 1 < clients.size(); ++i) {
         if (clients[i].client == servicedClient) {
@@ -197,6 +210,8 @@ void CashDesk::UncrossNeighbours(const glm::vec3& first) {
         if (SquaredDistance(ahead, slotBehind) < SquaredDistance(ahead, slotAhead) &&
             SquaredDistance(behind, slotAhead) < SquaredDistance(behind, slotBehind)) {
             std::swap(clients[i], clients[i + 1]);
+            clients[i].inLine = true;
+            clients[i + 1].inLine = true;
         }
     }
 }

@@ -9,7 +9,12 @@
 // Every frame the desk drops destroyed clients, re-sorts the queue by squared distance to the first
 // position (differences below 1 compare equal; a stable insertion sort keeps their order, so the
 // frame allocates nothing), and starts the service routine when the head client stands within 0.1
-// (horizontally) of the first position. The routine advances ServiceProgress by
+// (horizontally) of the first position. A client that has not yet stood in the line (come within
+// half a slot of its own slot) never overtakes one that has: a client walking to the end of the
+// line may pass nearer the head than those waiting in it (coming round the counter from the far
+// side), and sorted by distance alone it would go before them, again and again, so that at a busy
+// desk a client in the line was passed over for good. Every other pair keeps the distance order.
+// The routine advances ServiceProgress by
 //     frame time / serviceTime × desk speed × speed booster × elite speed factor
 // and, once complete, pays
 //     (base price × section price multiplier × product multiplier + elite earnings × desk earnings)
@@ -70,6 +75,8 @@ public:
     static constexpr std::size_t InitialClientsCapacity = 5;
     // Horizontal distance from the first position below which the head client is served.
     static constexpr float ServiceStartDistance = 0.1f;
+    // A client within this many slot spacings of its own slot stands in the line.
+    static constexpr float JoinLineSlots = 0.5f;
 
     // Where the cashier stands; served clients turn toward it.
     Engine::Ref<Engine::SceneObject> cashierLocator;
@@ -131,6 +138,8 @@ private:
         // The client's life token when it is an engine object, so a destroyed one is never touched.
         std::weak_ptr<char> lifeToken;
         bool watchesToken = false;
+        // The client has come within half a slot of its own slot once: it stands in the line.
+        bool inLine = false;
     };
 
     static bool IsAlive(const QueueEntry& entry);

@@ -250,6 +250,73 @@ TEST_F(CashDeskTest, ClientsCrossedNearTheHeadTradeSlotsOnlyWhenTheyBlockEachOth
     }
 }
 
+TEST_F(CashDeskTest, AClientWalkingToTheEndOfTheLineNeverGoesBeforeThoseInIt) {
+    // The queue runs from the origin along -z, a slot every metre: the head being served, a client
+    // on slot 1 and one on slot 2. A fourth client registers nearer the head than the one on slot
+    // 2, as one coming round the counter from the far side does on its way to the end of the line.
+    struct Case {
+        const char* name;
+        glm::vec3 newcomer;
+        int place;
+    };
+    const Case cases[] = {
+        {"beside the head, nearer than slot 2", {1.2f, 0, 0}, 3},
+        {"beside slot 1, nearer than slot 2", {0.8f, 0, -1}, 3},
+        {"behind the line", {0, 0, -4}, 3},
+    };
+    DeskSetup setup;
+    setup.queueSlots = 4;
+    Build(setup);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestClient head;
+        TestClient second;
+        TestClient third;
+        TestClient newcomer;
+        second.position = {0, 0, -1};
+        third.position = {0, 0, -2};
+        for (TestClient* client : {&head, &second, &third}) {
+            desk->RegisterCustomer(*client);
+        }
+        game->Step(Dt);
+        ASSERT_EQ(desk->ServicedClient(), &head);
+        newcomer.position = c.newcomer;
+        desk->RegisterCustomer(newcomer);
+        // Walking along the line to its slot, passing nearer the head than the third client.
+        const glm::vec3 slot = desk->GetPositionInQueue(newcomer);
+        for (int frame = 0; frame <= 10; ++frame) {
+            newcomer.position = glm::mix(c.newcomer, slot, static_cast<float>(frame) / 10);
+            game->Step(Dt);
+            EXPECT_EQ(desk->GetIndexInQueue(third), 2) << "frame " << frame;
+            EXPECT_EQ(desk->GetIndexInQueue(newcomer), c.place) << "frame " << frame;
+        }
+        for (TestClient* client : {&head, &second, &third, &newcomer}) {
+            client->alive = false;
+        }
+        game->Step(Dt);
+    }
+}
+
+TEST_F(CashDeskTest, AClientInTheLineKeepsTheDistanceOrderWithOneWalkingAheadOfIt) {
+    // a walks to the head and is not there yet; b stands on slot 1, no nearer the head by the
+    // queue's tie rule (squared distances 1.06 and 1.96): a stays first.
+    Build();
+    TestClient a;
+    TestClient b;
+    a.position = {0.9f, 0, -0.5f};
+    b.position = {0, 0, -1.4f};
+    desk->RegisterCustomer(a);
+    desk->RegisterCustomer(b);
+    for (int frame = 0; frame < 3; ++frame) {
+        game->Step(Dt);
+        EXPECT_EQ(desk->GetIndexInQueue(a), 0) << "frame " << frame;
+        EXPECT_EQ(desk->GetIndexInQueue(b), 1) << "frame " << frame;
+    }
+    a.alive = false;
+    b.alive = false;
+    game->Step(Dt);
+}
+
 TEST_F(CashDeskTest, TheClientBeingServedKeepsItsPlaceToAClientCrossingIt) {
     Build();
     TestClient served;

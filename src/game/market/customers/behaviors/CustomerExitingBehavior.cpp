@@ -2,9 +2,11 @@
 
 #include "engine/World.h"
 #include "engine/core/Log.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "game/market/IMarketSection.h"
 #include "game/market/customers/Customer.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace Larkspur::Market::Customers::Behaviors {
@@ -17,6 +19,7 @@ void CustomerExitingBehavior::StartBehavior() {
         exit = resigned ? section->Locators().ResignationExit() : section->Locators().SectionExit();
     }
     hasExit = exit != nullptr;
+    heldAtExitTime = 0;
     if (!hasExit) {
         Engine::LogWarning(fmt::format("Customer {} has no {} to walk to and leaves at once", Name(),
                                        resigned ? "resignation exit" : "section exit"),
@@ -27,11 +30,23 @@ void CustomerExitingBehavior::StartBehavior() {
 }
 
 void CustomerExitingBehavior::UpdateBehavior() {
-    if (leaving || (hasExit && !IsDestinationReached())) {
+    if (leaving || (hasExit && !IsDestinationReached() && !HeldAtExit())) {
         return;
     }
     leaving = true;
     GetWorld().Destroy(Customer()->GetSceneObject());
+}
+
+bool CustomerExitingBehavior::HeldAtExit() {
+    const Engine::NavMeshAgent* agent = Navigation();
+    if (!agent || agent->PathPending()) {
+        return false;
+    }
+    const float reach = CrowdedExitRadii * std::max(agent->Radius(), DestinationReachedDistance);
+    if (agent->RemainingDistance() < reach) {
+        heldAtExitTime += GetWorld().GetTime().DeltaTime();
+    }
+    return heldAtExitTime >= HeldAtExitSeconds;
 }
 
 } // namespace Larkspur::Market::Customers::Behaviors
