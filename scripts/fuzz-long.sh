@@ -6,7 +6,8 @@
 #
 #   bash scripts/fuzz-long.sh TARGET [RUNS] [WORKERS]    (defaults: 10000000, 4)
 #
-# TARGET is save-plain, save-enciphered or content. Executions are counted as the sum of each
+# TARGET is save-plain, save-enciphered or content; FUZZ_FLAGS adds libFuzzer options
+# (-entropic=0, say, for the plainer and cheaper schedule once coverage has settled). Executions are counted as the sum of each
 # process's stat::number_of_executed_units; the peak RSS is the largest of one process. Each
 # process's log is kept in build/fuzz/long/TARGET/fuzz-N.log, crashes in build/fuzz/artifacts.
 set -euo pipefail
@@ -24,7 +25,8 @@ mkdir -p "$out" "$root/build/fuzz/corpus/$target" "$root/build/fuzz/artifacts"
 cd "$out"
 start=$(date +%s)
 status=0
-"$binary" -runs=$(((runs + workers - 1) / workers)) -jobs="$workers" -workers="$workers" -timeout=10 \
+# shellcheck disable=SC2086 # FUZZ_FLAGS holds several options
+"$binary" ${FUZZ_FLAGS:-} -runs=$(((runs + workers - 1) / workers)) -jobs="$workers" -workers="$workers" -timeout=10 \
     -print_final_stats=1 -artifact_prefix="$root/build/fuzz/artifacts/$target-" \
     "$root/build/fuzz/corpus/$target" "$root/fuzz/corpus/$target" >"$out/jobs.log" 2>&1 || status=$?
 seconds=$(($(date +%s) - start))
