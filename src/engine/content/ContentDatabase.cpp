@@ -8,26 +8,13 @@
 #include "engine/content/TypeRegistry.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <tuple>
 
 namespace Engine::Content {
 namespace {
 
 constexpr std::string_view contentFolders[] = {"data", "templates", "scenes", "locale"};
-
-bool ReadText(const std::filesystem::path& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = std::move(buffer).str();
-    return !in.bad();
-}
 
 std::vector<ContentProblem> WithoutDuplicates(std::vector<ContentProblem> problems) {
     // A template's problems are met again in every scene that uses it; report each once.
@@ -66,15 +53,19 @@ void ContentDatabase::Clear() {
 }
 
 std::vector<ContentProblem> ContentDatabase::Load(const std::filesystem::path& folder) {
+    return Load(FolderContentSource(folder));
+}
+
+std::vector<ContentProblem> ContentDatabase::Load(const IContentSource& source) {
     Clear();
-    folder_ = folder;
+    folder_ = source.Folder();
     std::vector<ContentProblem> problems = registry_.Check();
     try {
         std::vector<PendingAsset> pending;
         std::vector<Json> scenes;
         std::vector<std::string> scenePaths;
-        for (const std::string& file : ListFiles(problems)) {
-            LoadFile(file, pending, scenes, scenePaths, problems);
+        for (const std::string& file : ListFiles(source, problems)) {
+            LoadFile(source, file, pending, scenes, scenePaths, problems);
         }
         ReadAssets(pending, problems);
         for (const std::shared_ptr<Asset>& asset : assets_) {
@@ -103,40 +94,34 @@ std::vector<ContentProblem> ContentDatabase::Load(const std::filesystem::path& f
     return problems_;
 }
 
-std::vector<std::string> ContentDatabase::ListFiles(std::vector<ContentProblem>& problems) const {
+std::vector<std::string> ContentDatabase::ListFiles(const IContentSource& source,
+                                                    std::vector<ContentProblem>& problems) const {
     std::vector<std::string> files;
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder_, error)) {
-        problems.push_back({folder_.string(), "", "", "the content folder does not exist"});
+    if (!source.Exists()) {
+        problems.push_back({source.Name(), "", "", "the content folder does not exist"});
         return files;
     }
     for (std::string_view sub : contentFolders) {
-        const std::filesystem::path directory = folder_ / sub;
-        if (!std::filesystem::is_directory(directory, error)) {
-            continue;
+        std::vector<std::string> listed;
+        if (std::string why; !source.ListFiles(sub, listed, why)) {
+            problems.push_back({std::string(sub), "", "", "the folder cannot be listed: " + why});
         }
-        auto it = std::filesystem::recursive_directory_iterator(
-            directory, std::filesystem::directory_options::skip_permission_denied, error);
-        for (; !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-            if (it->is_regular_file(error) && it->path().extension() == ".json") {
-                files.push_back(it->path().lexically_relative(folder_).generic_string());
+        for (std::string& file : listed) {
+            if (std::filesystem::path(file).extension() == ".json") {
+                files.push_back(std::move(file));
             }
-        }
-        if (error) {
-            problems.push_back({std::string(sub), "", "", "the folder cannot be listed: " + error.message()});
-            error.clear();
         }
     }
     std::sort(files.begin(), files.end());
     return files;
 }
 
-void ContentDatabase::LoadFile(const std::string& file, std::vector<PendingAsset>& pending,
-                               std::vector<Json>& scenes, std::vector<std::string>& scenePaths,
-                               std::vector<ContentProblem>& problems) {
+void ContentDatabase::LoadFile(const IContentSource& source, const std::string& file,
+                               std::vector<PendingAsset>& pending, std::vector<Json>& scenes,
+                               std::vector<std::string>& scenePaths, std::vector<ContentProblem>& problems) {
     files_[file] = FileKind::Broken;
     std::string text;
-    if (!ReadText(folder_ / file, text)) {
+    if (!source.ReadFile(file, text)) {
         problems.push_back({file, "", "", "the file cannot be read"});
         return;
     }

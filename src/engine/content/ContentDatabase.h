@@ -6,7 +6,8 @@
 //   locale/     localization tables, <language>.json
 // Every *.json under these folders loads (comments allowed); other files (sounds, sprites) are not
 // the database's. What a file is comes from its "type" member ("Scene", "Template", an asset type)
-// or its "assets" list; the folders are the convention.
+// or its "assets" list; the folders are the convention. The folder is read through an
+// IContentSource (ContentSource.h): on disk, or held in memory.
 //
 // Assets are named by their path relative to the folder ("data/curves/desk-cost.json"); an asset in
 // a list file by the path and its id ("data/products.json#ProductData_<guid>"), or by its index when
@@ -26,6 +27,7 @@
 
 #include "engine/content/Asset.h"
 #include "engine/content/ContentProblem.h"
+#include "engine/content/ContentSource.h"
 #include "engine/content/JsonText.h"
 #include "engine/content/LocalizationTable.h"
 
@@ -51,8 +53,12 @@ public:
     ContentDatabase& operator=(const ContentDatabase&) = delete;
 
     // Replaces whatever was loaded before. Returns (and keeps, see Problems) every problem found.
+    // The folder on disk is a FolderContentSource; the source is read only during the call.
     std::vector<ContentProblem> Load(const std::filesystem::path& folder);
+    std::vector<ContentProblem> Load(const IContentSource& source);
     const std::vector<ContentProblem>& Problems() const { return problems_; }
+    // The source's folder on disk (where sounds and sprites are read from); empty for content
+    // loaded from memory.
     const std::filesystem::path& Folder() const { return folder_; }
     const TypeRegistry& Registry() const { return registry_; }
 
@@ -102,9 +108,11 @@ private:
     };
 
     void Clear();
-    std::vector<std::string> ListFiles(std::vector<ContentProblem>& problems) const;
-    void LoadFile(const std::string& file, std::vector<PendingAsset>& pending, std::vector<Json>& scenes,
-                  std::vector<std::string>& scenePaths, std::vector<ContentProblem>& problems);
+    std::vector<std::string> ListFiles(const IContentSource& source,
+                                       std::vector<ContentProblem>& problems) const;
+    void LoadFile(const IContentSource& source, const std::string& file, std::vector<PendingAsset>& pending,
+                  std::vector<Json>& scenes, std::vector<std::string>& scenePaths,
+                  std::vector<ContentProblem>& problems);
     void AddAsset(const std::string& file, const std::string& reference, const std::string& objectPath,
                   Json json, std::vector<PendingAsset>& pending, std::vector<ContentProblem>& problems);
     void ReadAssets(std::vector<PendingAsset>& pending, std::vector<ContentProblem>& problems);
