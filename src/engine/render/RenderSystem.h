@@ -13,6 +13,7 @@
 #pragma once
 
 #include "engine/World.h"
+#include "engine/core/Ref.h"
 #include "engine/render/DrawList.h"
 
 #include <cstdint>
@@ -58,6 +59,8 @@ public:
     void Unregister(DirectionalLight& light);
 
 private:
+    friend class Camera;
+
     struct SortItem {
         std::uint64_t key;
         float depth;
@@ -73,6 +76,8 @@ private:
     DrawList list_;
     double lastSubmitSeconds_ = 0.0;
     double lastBuildSeconds_ = 0.0;
+    // The main camera found last (Camera::Main).
+    Ref<Camera> mainCamera_;
 };
 
 } // namespace Engine
