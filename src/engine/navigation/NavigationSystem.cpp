@@ -159,7 +159,8 @@ void NavigationSystem::Step(World& world) {
     gathered_ += deltaTime;
     // A step is due once the time gathered reaches the interval, give or take the rounding of
     // adding up frame times.
-    if (deltaTime > 0.0f && gathered_ < stepInterval_ * (1.0f - kStepTolerance)) {
+    if (deltaTime > 0.0f && gathered_ < stepInterval_ * (1.0f - kStepTolerance) &&
+        WalkingAgentCount() > smallCrowd_) {
         CarryWalkers();
         return;
     }
@@ -265,6 +266,14 @@ void NavigationSystem::Walk(NavMeshAgent& agent) {
     }
     crowd_->getEditableAgent(agent.crowdIndex_)->state = DT_CROWDAGENT_STATE_WALKING;
     agent.standing_ = false;
+}
+
+int NavigationSystem::WalkingAgentCount() const {
+    int count = 0;
+    for (const NavMeshAgent* agent : agents_) {
+        count += agent->crowdIndex_ >= 0 && !agent->standing_ ? 1 : 0;
+    }
+    return count;
 }
 
 int NavigationSystem::StandingAgentCount() const {

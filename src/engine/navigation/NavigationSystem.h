@@ -44,6 +44,7 @@
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshSource.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -97,6 +98,12 @@ public:
     // values count as 0.
     float StepInterval() const { return stepInterval_; }
     void SetStepInterval(float seconds) { stepInterval_ = seconds > 0.0f ? seconds : 0.0f; }
+    // A crowd of at most this many walking (not standing) agents steps in every frame whatever the
+    // interval: it costs little at any rate, and its walks stay those of an every-frame crowd.
+    int SmallCrowd() const { return smallCrowd_; }
+    void SetSmallCrowd(int walkers) { smallCrowd_ = std::max(walkers, 0); }
+    // Agents in the crowd that walk (are steered by it).
+    int WalkingAgentCount() const;
     // Crowd steps taken so far.
     std::uint64_t CrowdSteps() const { return crowdSteps_; }
 
@@ -167,6 +174,7 @@ private:
     bool fullReported_ = false;
     mutable std::uint64_t nearestPolygonSearches_ = 0;
     float stepInterval_ = 0.0f;
+    int smallCrowd_ = 0;
     // Scaled time gathered since the last crowd step.
     float gathered_ = 0.0f;
     std::uint64_t crowdSteps_ = 0;

@@ -37,6 +37,10 @@ TEST_F(NavigationStepRateTest, CrowdStepsOnceTheIntervalHasGathered) {
         auto& navigation = local.GetSystem<Engine::NavigationSystem>();
         ASSERT_TRUE(navigation.Build(FixtureMarket()));
         navigation.SetStepInterval(c.interval);
+        // One walker on a long way: an empty crowd is a small one, which steps every frame.
+        Engine::SceneObject& object = local.CreateObject("Walker");
+        object.GetTransform().SetPosition({-4.0f, 0.0f, 4.0f});
+        ASSERT_TRUE(object.AddComponent<NavMeshAgent>().SetDestination({20.0f, 0.0f, -3.0f}));
         const std::uint64_t before = navigation.CrowdSteps();
         for (int i = 0; i < c.frames; ++i) {
             local.Step(c.frame);
@@ -48,6 +52,30 @@ TEST_F(NavigationStepRateTest, CrowdStepsOnceTheIntervalHasGathered) {
 TEST_F(NavigationStepRateTest, NegativeIntervalStepsEveryFrame) {
     Navigation().SetStepInterval(-1.0f);
     EXPECT_EQ(Navigation().StepInterval(), 0.0f);
+}
+
+TEST_F(NavigationStepRateTest, SmallCrowdStepsEveryFrameUntilItGrows) {
+    Navigation().SetStepInterval(kThirtyHertz);
+    Navigation().SetSmallCrowd(2);
+    std::vector<NavMeshAgent*> walkers;
+    for (int i = 0; i < 3; ++i) {
+        walkers.push_back(
+            &AddAgent("Walker " + std::to_string(i), {-4.0f, 0.0f, -4.0f + 2.0f * static_cast<float>(i)}));
+    }
+    // Two walk: every frame steps.
+    ASSERT_TRUE(walkers[0]->SetDestination({20.0f, 0.0f, -3.0f}));
+    ASSERT_TRUE(walkers[1]->SetDestination({20.0f, 0.0f, 0.0f}));
+    Step(2);
+    ASSERT_EQ(Navigation().WalkingAgentCount(), 2) << "the third one rests";
+    std::uint64_t before = Navigation().CrowdSteps();
+    Step(10);
+    EXPECT_EQ(Navigation().CrowdSteps() - before, 10u);
+    // A third walker: the crowd is no longer small, and steps at its interval.
+    ASSERT_TRUE(walkers[2]->SetDestination({20.0f, 0.0f, 3.0f}));
+    Step(2);
+    before = Navigation().CrowdSteps();
+    Step(10);
+    EXPECT_EQ(Navigation().CrowdSteps() - before, 5u);
 }
 
 // Walks a lone agent from room A through the corridor to room B, returning its transform's
