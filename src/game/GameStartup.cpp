@@ -10,6 +10,17 @@
 #include "game/ui/InterfaceAssets.h"
 
 namespace Larkspur {
+namespace {
+
+// The crowd plans, steers and avoids 30 times a simulated second; customers walk at a metre or two a
+// second, so a step moves them a few centimetres, and their transforms still move in every frame.
+// Half the frames of a 60 Hz game pay for the crowd.
+constexpr float CrowdStepInterval = 1.0f / 30.0f;
+// Up to this many walkers the crowd steps in every frame: the first sections' few customers cost
+// little at any rate, and the market's opening minutes play exactly as they always have.
+constexpr int SmallCrowd = 15;
+
+} // namespace
 
 GameStartResult StartGame(Engine::World& world, const GameContent& content) {
     GameStartResult result;
@@ -32,6 +43,8 @@ GameStartResult StartGame(Engine::World& world, const GameContent& content) {
         Engine::LogError("The interface's fonts or icons could not be loaded: " + why);
     }
     auto& navigation = world.GetSystem<Engine::NavigationSystem>();
+    navigation.SetStepInterval(CrowdStepInterval);
+    navigation.SetSmallCrowd(SmallCrowd);
     if (!navigation.CollectSceneSource().floors.empty() &&
         !navigation.LoadOrBuildFromScene(world.Storage())) {
         result.failure = GameStartResult::Failure::NavigationMesh;

@@ -184,7 +184,7 @@ void Animator::Advance(float deltaTime) {
         }
     }
     IAnimatorPoser* poser = poserLife_.Get() ? poser_ : nullptr;
-    if (!poser) {
+    if (!poser || !poser->WantsPose()) {
         return;
     }
     for (std::size_t i = 0; i < layers_.size(); ++i) {

@@ -26,10 +26,12 @@ constexpr int kQueryNodes = 2048;
 constexpr float kCollisionQueryRadii = 6.0f;
 // How far ahead the corridor is shortened by visibility, in radii (Detour's sample uses 30).
 constexpr float kPathOptimizationRadii = 30.0f;
-// A walking agent shortens its corridor by visibility (a raycast ahead) on one frame in this many,
-// the agents taking turns: a shortcut seen a few frames late changes no path visibly, and the
+// A walking agent shortens its corridor by visibility (a raycast ahead) on one crowd step in this
+// many, the agents taking turns: a shortcut seen a few frames late changes no path visibly, and the
 // raycast is the largest part of a walker's step.
 constexpr std::int64_t kVisibilityInterval = 4;
+// Frame times add up to a step interval only to within float rounding.
+constexpr float kStepTolerance = 1e-3f;
 // Query ranges are computed from at least this radius, so a zero-radius agent still looks around.
 constexpr float kMinQueryRadius = 0.1f;
 // Below this speed (m/s) the direction of the velocity is noise and the agent does not turn.
@@ -154,13 +156,40 @@ void NavigationSystem::Step(World& world) {
         return;
     }
     const float deltaTime = world.GetTime().DeltaTime();
-    const std::int64_t frame = world.GetTime().FrameCount();
+    gathered_ += deltaTime;
+    // A step is due once the time gathered reaches the interval, give or take the rounding of
+    // adding up frame times.
+    if (deltaTime > 0.0f && gathered_ < stepInterval_ * (1.0f - kStepTolerance) &&
+        WalkingAgentCount() > smallCrowd_) {
+        CarryWalkers();
+        return;
+    }
+    const float stepTime = gathered_;
+    gathered_ = 0.0f;
+    StepCrowd(stepTime);
+}
+
+void NavigationSystem::CarryWalkers() {
+    for (NavMeshAgent* agent : agents_) {
+        if (agent->crowdIndex_ < 0 || agent->standing_ || !agent->updatePosition_) {
+            continue;
+        }
+        const dtCrowdAgent& crowdAgent = *crowd_->getAgent(agent->crowdIndex_);
+        if (crowdAgent.state != DT_CROWDAGENT_STATE_WALKING) {
+            continue;
+        }
+        agent->GetTransform().SetPosition(ToVec3(crowdAgent.npos) + ToVec3(crowdAgent.vel) * gathered_);
+    }
+}
+
+void NavigationSystem::StepCrowd(float deltaTime) {
+    const auto step = static_cast<std::int64_t>(crowdSteps_++);
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ < 0 || agent->standing_) {
             continue;
         }
         unsigned char& flags = crowd_->getEditableAgent(agent->crowdIndex_)->params.updateFlags;
-        const bool shorten = (frame + agent->crowdIndex_) % kVisibilityInterval == 0;
+        const bool shorten = (step + agent->crowdIndex_) % kVisibilityInterval == 0;
         flags = static_cast<unsigned char>(shorten ? flags | DT_CROWD_OPTIMIZE_VIS
                                                    : flags & ~DT_CROWD_OPTIMIZE_VIS);
     }
@@ -237,6 +266,14 @@ void NavigationSystem::Walk(NavMeshAgent& agent) {
     }
     crowd_->getEditableAgent(agent.crowdIndex_)->state = DT_CROWDAGENT_STATE_WALKING;
     agent.standing_ = false;
+}
+
+int NavigationSystem::WalkingAgentCount() const {
+    int count = 0;
+    for (const NavMeshAgent* agent : agents_) {
+        count += agent->crowdIndex_ >= 0 && !agent->standing_ ? 1 : 0;
+    }
+    return count;
 }
 
 int NavigationSystem::StandingAgentCount() const {
@@ -580,7 +617,12 @@ float NavigationSystem::PathRemaining(const NavMeshAgent& agent) const {
     // measured once and kept until that corner or the end changes (the agent passes a corner every
     // few seconds; the corridor beyond the corners does not change in between).
     const dtCrowdAgent& crowdAgent = *crowd_->getAgent(agent.crowdIndex_);
-    const float* position = crowdAgent.npos;
+    // Between crowd steps a walker is where it has been carried since the last one.
+    float position[3];
+    dtVcopy(position, crowdAgent.npos);
+    if (!agent.standing_ && crowdAgent.state == DT_CROWDAGENT_STATE_WALKING) {
+        dtVmad(position, crowdAgent.npos, crowdAgent.vel, gathered_);
+    }
     const float* end = crowdAgent.corridor.getTarget();
     const int count = crowdAgent.ncorners;
     if (count == 0) {

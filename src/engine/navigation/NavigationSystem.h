@@ -23,6 +23,14 @@
 // in it keep their paths, speeds and standing across the move. An agent that would exceed the
 // limit is refused (IsRefusedByCrowd), with one warning until a place is free again.
 //
+// Step rate: by default the crowd advances in every frame. With a StepInterval it advances at that
+// fixed rate instead, by the time gathered since its last step, in the first frame that has gathered
+// at least the interval (frames of that length or longer step every frame); the transforms of the
+// walking agents it drives are carried on along their velocities in the frames between, so they
+// move every frame while paths, steering and avoidance are worked out at the fixed rate. Path
+// requests made between steps are planned in the next step. A frame of no time (a time scale of 0)
+// always steps, so paths are still planned.
+//
 // Standing agents (NavMeshAgent::IsStanding) cost the crowd step next to nothing: they are not
 // steered, planned for or moved, and stay in the crowd's neighbour grid so walkers avoid them.
 //
@@ -36,6 +44,7 @@
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshSource.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -85,6 +94,19 @@ public:
     bool SamplePosition(const glm::vec3& point, glm::vec3& onMesh) const;
     bool SamplePosition(const glm::vec3& point, const glm::vec3& halfExtents, glm::vec3& onMesh) const;
 
+    // Seconds of scaled time between crowd steps; 0 (the default) steps in every frame. Negative
+    // values count as 0.
+    float StepInterval() const { return stepInterval_; }
+    void SetStepInterval(float seconds) { stepInterval_ = seconds > 0.0f ? seconds : 0.0f; }
+    // A crowd of at most this many walking (not standing) agents steps in every frame whatever the
+    // interval: it costs little at any rate, and its walks stay those of an every-frame crowd.
+    int SmallCrowd() const { return smallCrowd_; }
+    void SetSmallCrowd(int walkers) { smallCrowd_ = std::max(walkers, 0); }
+    // Agents in the crowd that walk (are steered by it).
+    int WalkingAgentCount() const;
+    // Crowd steps taken so far.
+    std::uint64_t CrowdSteps() const { return crowdSteps_; }
+
     // Agents in the crowd, and agents enabled (in the crowd or waiting for a place on a mesh).
     int CrowdAgentCount() const { return crowdAgentCount_; }
     std::size_t RegisteredAgentCount() const { return agents_.size(); }
@@ -118,7 +140,11 @@ private:
     // Length of the agent's path from its corner from to its end; false when from is no longer a
     // corner of the path (length is then the straight distance).
     bool MeasureTail(const NavMeshAgent& agent, const glm::vec3& from, float& length) const;
+    void StepCrowd(float deltaTime);
     void AfterCrowdStep(NavMeshAgent& agent, float deltaTime);
+    // Between crowd steps: carries the transforms of the walking agents along their velocities by
+    // the time gathered since the last step.
+    void CarryWalkers();
     // Whether the agent has come to rest after this step.
     bool ComesToRest(const NavMeshAgent& agent) const;
     // Takes a resting agent out of the crowd's steering, and puts it back.
@@ -147,6 +173,11 @@ private:
     // A full crowd is reported once until an agent leaves it or it grows.
     bool fullReported_ = false;
     mutable std::uint64_t nearestPolygonSearches_ = 0;
+    float stepInterval_ = 0.0f;
+    int smallCrowd_ = 0;
+    // Scaled time gathered since the last crowd step.
+    float gathered_ = 0.0f;
+    std::uint64_t crowdSteps_ = 0;
     glm::vec3 sampleHalfExtents_{2.0f, 2.0f, 2.0f};
 };
 

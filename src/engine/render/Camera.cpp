@@ -19,12 +19,26 @@ void Camera::Describe(Content::TypeDescription<Camera>& d) {
 }
 
 Camera* Camera::Main(const World& world) {
+    RenderSystem* system = world.FindSystem<RenderSystem>();
+    if (system != nullptr) {
+        Camera* kept = system->mainCamera_.Get();
+        if (kept != nullptr && kept->Enabled() && kept->GetSceneObject().ActiveInHierarchy() &&
+            kept->GetSceneObject().CompareTag(MainCameraTag)) {
+            return kept;
+        }
+    }
     const SceneObject* object = world.FindWithTag(MainCameraTag);
     if (!object || !object->ActiveInHierarchy()) {
         return nullptr;
     }
     Camera* camera = object->GetComponent<Camera>();
-    return camera && camera->Enabled() ? camera : nullptr;
+    if (!camera || !camera->Enabled()) {
+        return nullptr;
+    }
+    if (system != nullptr) {
+        system->mainCamera_ = Ref<Camera>(camera);
+    }
+    return camera;
 }
 
 int Camera::PixelWidth() const {

@@ -6,7 +6,9 @@
 // Screen points are in pixels from the bottom-left corner of the screen; their z is the distance
 // in front of the camera along its forward axis.
 //
-// The main camera is the first active camera on an object tagged "MainCamera".
+// The main camera is the first active camera on an object tagged "MainCamera". The world's render
+// system keeps the one found: while it stays active, enabled and tagged it is the main camera
+// without a walk of the scene.
 #pragma once
 
 #include "engine/content/TypeDescription.h"

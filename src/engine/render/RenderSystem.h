@@ -14,6 +14,7 @@
 #pragma once
 
 #include "engine/World.h"
+#include "engine/core/Ref.h"
 #include "engine/render/DrawList.h"
 
 #include <cstdint>
@@ -63,6 +64,8 @@ public:
     void Unregister(DirectionalLight& light);
 
 private:
+    friend class Camera;
+
     // A mesh renderer's instance, or (renderer null) particle instance `particle` of particles_.
     struct SortItem {
         std::uint64_t key;
@@ -85,6 +88,8 @@ private:
     DrawList list_;
     double lastSubmitSeconds_ = 0.0;
     double lastBuildSeconds_ = 0.0;
+    // The main camera found last (Camera::Main).
+    Ref<Camera> mainCamera_;
 };
 
 } // namespace Engine

@@ -1,6 +1,8 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/World.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiSystem.h"
 
 namespace Engine::UI {
 
@@ -32,7 +34,13 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::LateUpdate() {
-    ApplyTint();
+    if (ui_ == nullptr) {
+        ui_ = &GetWorld().GetSystem<UiSystem>();
+    }
+    // Walking up to every canvas group is the cost of a tint; one nobody sees is not worth it.
+    if (ui_->BuildsDrawData()) {
+        ApplyTint();
+    }
 }
 
 void Selectable::ApplyTint() {

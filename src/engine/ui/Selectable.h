@@ -1,6 +1,8 @@
 // Selectable: the base of the interface's controls (Button, Toggle, Slider): whether it takes
 // presses (interactable, and every CanvasGroup above it interactable), and the colour tint of its
-// target graphic for the normal, pressed and disabled looks.
+// target graphic for the normal, pressed and disabled looks. The tint follows the state in every
+// frame in which the interface is drawn (its UiSystem builds draw data); a world that draws no
+// interface tints only on presses and releases.
 #pragma once
 
 #include "engine/core/Ref.h"
@@ -9,6 +11,8 @@
 #include "engine/ui/PointerEvents.h"
 
 namespace Engine::UI {
+
+class UiSystem;
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
 public:
@@ -39,6 +43,8 @@ protected:
 private:
     void ApplyTint();
     bool pressed_ = false;
+    // The world's interface system, found in the first LateUpdate (it lives as long as the world).
+    const UiSystem* ui_ = nullptr;
 };
 
 } // namespace Engine::UI

@@ -71,6 +71,7 @@ public:
     void SetCurrentEventSystem(EventSystem* eventSystem) { eventSystem_ = eventSystem; }
 
     void SetBuildsDrawData(bool builds) { buildsDrawData_ = builds; }
+    bool BuildsDrawData() const { return buildsDrawData_; }
     std::span<const UiDrawList> DrawLists() const { return {drawLists_.data(), drawListCount_}; }
     // Draw commands of this frame over all canvases.
     std::size_t DrawCommandCount() const;

@@ -1,6 +1,8 @@
 #include "game/visuals/CustomerPoser.h"
 
+#include "engine/World.h"
 #include "engine/content/TypeDescription.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -135,6 +137,7 @@ void CustomerPoser::Describe(Engine::Content::TypeDescription<CustomerPoser>& d)
 }
 
 void CustomerPoser::Awake() {
+    renderer = &GetWorld().GetSystem<Engine::RenderSystem>();
     live = {body, head, leftHand, rightHand, bone};
     for (std::size_t i = 0; i < live.size(); ++i) {
         if (Engine::SceneObject* part = live[i].Get()) {
@@ -148,6 +151,10 @@ void CustomerPoser::Awake() {
     if (Animator* target = animator.Get()) {
         target->SetPoser(this);
     }
+}
+
+bool CustomerPoser::WantsPose() const {
+    return renderer != nullptr && renderer->Device() != nullptr;
 }
 
 void CustomerPoser::ApplyPose(const Animator& source, std::span<const Engine::AnimatorLayerPose> layers) {

@@ -17,7 +17,8 @@
 //
 // Every part is placed relative to its authored rest placement (read when the component is
 // created): final = rest of the body + body offset + lean × (part's rest offset from the body +
-// the pose's offset). Nothing allocates; unset parts are skipped.
+// the pose's offset). Nothing allocates; unset parts are skipped. Parts are posed only while the
+// world draws (its renderer has a device): a headless game leaves them at rest.
 #pragma once
 
 #include "engine/animation/Animator.h"
@@ -31,8 +32,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 namespace Engine {
+class RenderSystem;
 class SceneObject;
-}
+} // namespace Engine
 
 namespace Larkspur::Visuals {
 
@@ -50,6 +52,7 @@ public:
 
     void ApplyPose(const Engine::Animator& source,
                    std::span<const Engine::AnimatorLayerPose> layers) override;
+    bool WantsPose() const override;
 
     enum Part { Body, Head, LeftHand, RightHand, Bone, PartCount };
 
@@ -63,6 +66,8 @@ private:
     };
     std::array<Rest, PartCount> rest{};
     std::array<Engine::Ref<Engine::SceneObject>, PartCount> live{};
+    // The world's renderer (systems live as long as their world).
+    const Engine::RenderSystem* renderer = nullptr;
 };
 
 } // namespace Larkspur::Visuals

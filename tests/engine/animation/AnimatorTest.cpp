@@ -333,9 +333,11 @@ TEST_F(AnimatorTest, AdvancesOnlyWhileActiveAndEnabled) {
 class RecordingPoser : public Component, public IAnimatorPoser {
 public:
     std::vector<std::vector<AnimatorLayerPose>> calls;
+    bool wanted = true;
     void ApplyPose(const Animator& /*animator*/, std::span<const AnimatorLayerPose> layers) override {
         calls.emplace_back(layers.begin(), layers.end());
     }
+    bool WantsPose() const override { return wanted; }
 };
 
 TEST_F(AnimatorTest, PoserReceivesEveryLayerAfterEachUpdate) {
@@ -367,6 +369,23 @@ TEST_F(AnimatorTest, PoserReceivesEveryLayerAfterEachUpdate) {
     animator.ClearPoser();
     Frames(1);
     EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName("Idle"));
+}
+
+TEST_F(AnimatorTest, PoserThatWantsNoPoseIsSkippedWhileStatesRunOn) {
+    SceneObject& presentation = world.CreateObject("Presentation");
+    auto& poser = presentation.AddComponent<RecordingPoser>();
+    animator.SetPoser(&poser);
+    poser.wanted = false;
+    animator.CrossFadeInFixedTime("Idle", 0.5f, 0);
+    Frames(3);
+    EXPECT_TRUE(poser.calls.empty());
+    EXPECT_TRUE(animator.IsInTransition(0)) << "the fade runs on unposed";
+    poser.wanted = true;
+    Frames(1);
+    ASSERT_EQ(poser.calls.size(), 1u);
+    // The pose handed over is this frame's whole pose: four frames into the half-second fade.
+    ASSERT_FALSE(poser.calls[0].empty());
+    EXPECT_FLOAT_EQ(poser.calls[0][0].nextWeight, 0.5f);
 }
 
 TEST(AnimatorControllerTest, ContentErrorsAreLoggedAndSafeChoicesMade) {

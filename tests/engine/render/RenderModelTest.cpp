@@ -7,6 +7,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Transform.h"
 
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <memory>
@@ -120,6 +121,40 @@ TEST_F(RenderFixture, CameraScreenPointsAndRaysAgree) {
     EXPECT_GT(camera->WorldToScreenPoint({0, 0, 1}).y, origin.y);
     EXPECT_EQ(Camera::Main(world), camera);
     camera->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(world), nullptr);
+}
+
+TEST_F(RenderFixture, TheKeptMainCameraGivesWayWhenItIsNoLongerTheMainOne) {
+    ASSERT_EQ(Camera::Main(world), camera);
+    SceneObject& otherObject = world.CreateObject("Other camera");
+    otherObject.SetTag(Camera::MainCameraTag);
+    Camera& other = otherObject.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(world), camera) << "the kept one is still active, enabled and tagged";
+
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+        std::function<void()> back;
+    };
+    const Case cases[] = {
+        {"untagged", [&] { camera->GetSceneObject().SetTag("Untagged"); },
+         [&] { camera->GetSceneObject().SetTag(Camera::MainCameraTag); }},
+        {"inactive", [&] { camera->GetSceneObject().SetActive(false); },
+         [&] { camera->GetSceneObject().SetActive(true); }},
+    };
+    for (const Case& c : cases) {
+        c.leave();
+        EXPECT_EQ(Camera::Main(world), &other) << c.what;
+        c.back();
+        // The other one is kept now, and stays the main camera while it qualifies.
+        EXPECT_EQ(Camera::Main(world), &other) << c.what;
+        otherObject.SetActive(false);
+        EXPECT_EQ(Camera::Main(world), camera) << c.what;
+        otherObject.SetActive(true);
+    }
+    world.Destroy(camera->GetSceneObject());
+    world.Step(1.0f / 60);
+    otherObject.SetTag("Untagged");
     EXPECT_EQ(Camera::Main(world), nullptr);
 }
 

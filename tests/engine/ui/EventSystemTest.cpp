@@ -145,6 +145,27 @@ TEST_F(EventSystemTest, CanvasGroupsLetHitsThroughOrTurnControlsOff) {
     EXPECT_EQ(button.ClickCount(), 1) << "nothing below a non-blocking group is hit";
 }
 
+TEST_F(EventSystemTest, TintsFollowTheControlsStateOnlyWhileTheInterfaceIsDrawn) {
+    Button& button = MakeButton("Button", nullptr, {540, 960}, {400, 200});
+    auto& group = button.GetSceneObject().AddComponent<Engine::UI::CanvasGroup>();
+    const auto& graphic = *button.GetComponent<Engine::UI::Image>();
+    Step();
+    EXPECT_EQ(graphic.StateTint(), button.normalColor);
+
+    group.interactable = false;
+    Step();
+    EXPECT_EQ(graphic.StateTint(), button.disabledColor);
+
+    ui.SetBuildsDrawData(false);
+    group.interactable = true;
+    Step(2);
+    EXPECT_EQ(graphic.StateTint(), button.disabledColor) << "nobody sees the tint of an undrawn interface";
+
+    ui.SetBuildsDrawData(true);
+    Step();
+    EXPECT_EQ(graphic.StateTint(), button.normalColor) << "drawn again, the tint catches up at once";
+}
+
 TEST_F(EventSystemTest, TheInputSystemAsksTheEventSystemWhatIsUnderAPointer) {
     Button& button = MakeButton("Button", nullptr, {540, 960}, {400, 200});
     button.GetSceneObject().SetLayer(5);

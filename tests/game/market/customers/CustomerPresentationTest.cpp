@@ -6,7 +6,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/content/ContentTemplate.h"
+#include "engine/render/HeadlessRenderDevice.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Transform.h"
 #include "game/GameContent.h"
 #include "game/market/customers/behaviors/CustomerCashDeskBehavior.h"
@@ -230,8 +232,10 @@ TEST(AttachToRootBone, WithoutABoneNamedSoTheObjectStaysWhereItIs) {
     EXPECT_TRUE(glm::all(glm::epsilonEqual(item.GetTransform().Position(), glm::vec3(2, 0, 0), 1e-6f)));
 }
 
-// The shipped customer, spawned in the test market and initialized with its section.
+// The shipped customer, spawned in the test market and initialized with its section. The market is
+// drawn (on a device that keeps nothing): its parts are posed only then.
 struct ShippedCustomer {
+    Engine::HeadlessRenderDevice device;
     std::unique_ptr<CustomerTestMarket> owned;
     CustomerTestMarket& market;
     SceneObject* object = nullptr;
@@ -240,8 +244,12 @@ struct ShippedCustomer {
 
     explicit ShippedCustomer(const Testing::MarketOptions& options)
         : owned(std::make_unique<CustomerTestMarket>(options)), market(*owned) {
+        market.World().GetSystem<Engine::RenderSystem>().SetDevice(&device);
         Spawn();
     }
+    ~ShippedCustomer() { market.World().GetSystem<Engine::RenderSystem>().SetDevice(nullptr); }
+    ShippedCustomer(const ShippedCustomer&) = delete;
+    ShippedCustomer& operator=(const ShippedCustomer&) = delete;
 
     void Spawn() {
         const auto prefab = Shipped().Database().FindTemplate("templates/customer.json");

@@ -1,0 +1,155 @@
+// The crowd stepped at a fixed rate (NavigationSystem::SetStepInterval): how often it steps for
+// frames shorter and longer than the interval, walkers whose transforms move in every frame and
+// arrive where and about when an every-frame crowd has them, and paths asked for between steps.
+#include "NavigationTestSupport.h"
+
+#include <cmath>
+#include <vector>
+
+namespace NavigationTests {
+namespace {
+
+using Engine::NavMeshAgent;
+
+constexpr float kThirtyHertz = 1.0f / 30.0f;
+
+class NavigationStepRateTest : public MarketFixture {};
+
+TEST_F(NavigationStepRateTest, CrowdStepsOnceTheIntervalHasGathered) {
+    struct Case {
+        const char* what;
+        float interval;
+        float frame;
+        int frames;
+        std::uint64_t steps;
+    };
+    const Case cases[] = {
+        {"every frame by default", 0.0f, 1.0f / 60.0f, 60, 60},
+        {"60 Hz frames at 30 Hz", kThirtyHertz, 1.0f / 60.0f, 60, 30},
+        {"144 Hz frames at 30 Hz: every fifth frame", kThirtyHertz, 1.0f / 144.0f, 144, 28},
+        {"frames as long as the interval", kThirtyHertz, kThirtyHertz, 30, 30},
+        {"frames longer than the interval", kThirtyHertz, 0.05f, 20, 20},
+        {"frames of no time still plan", kThirtyHertz, 0.0f, 10, 10},
+    };
+    for (const Case& c : cases) {
+        Engine::World local;
+        local.GetLog().SetEcho(false);
+        auto& navigation = local.GetSystem<Engine::NavigationSystem>();
+        ASSERT_TRUE(navigation.Build(FixtureMarket()));
+        navigation.SetStepInterval(c.interval);
+        // One walker on a long way: an empty crowd is a small one, which steps every frame.
+        Engine::SceneObject& object = local.CreateObject("Walker");
+        object.GetTransform().SetPosition({-4.0f, 0.0f, 4.0f});
+        ASSERT_TRUE(object.AddComponent<NavMeshAgent>().SetDestination({20.0f, 0.0f, -3.0f}));
+        const std::uint64_t before = navigation.CrowdSteps();
+        for (int i = 0; i < c.frames; ++i) {
+            local.Step(c.frame);
+        }
+        EXPECT_EQ(navigation.CrowdSteps() - before, c.steps) << c.what;
+    }
+}
+
+TEST_F(NavigationStepRateTest, NegativeIntervalStepsEveryFrame) {
+    Navigation().SetStepInterval(-1.0f);
+    EXPECT_EQ(Navigation().StepInterval(), 0.0f);
+}
+
+TEST_F(NavigationStepRateTest, SmallCrowdStepsEveryFrameUntilItGrows) {
+    Navigation().SetStepInterval(kThirtyHertz);
+    Navigation().SetSmallCrowd(2);
+    std::vector<NavMeshAgent*> walkers;
+    for (int i = 0; i < 3; ++i) {
+        walkers.push_back(
+            &AddAgent("Walker " + std::to_string(i), {-4.0f, 0.0f, -4.0f + 2.0f * static_cast<float>(i)}));
+    }
+    // Two walk: every frame steps.
+    ASSERT_TRUE(walkers[0]->SetDestination({20.0f, 0.0f, -3.0f}));
+    ASSERT_TRUE(walkers[1]->SetDestination({20.0f, 0.0f, 0.0f}));
+    Step(2);
+    ASSERT_EQ(Navigation().WalkingAgentCount(), 2) << "the third one rests";
+    std::uint64_t before = Navigation().CrowdSteps();
+    Step(10);
+    EXPECT_EQ(Navigation().CrowdSteps() - before, 10u);
+    // A third walker: the crowd is no longer small, and steps at its interval.
+    ASSERT_TRUE(walkers[2]->SetDestination({20.0f, 0.0f, 3.0f}));
+    Step(2);
+    before = Navigation().CrowdSteps();
+    Step(10);
+    EXPECT_EQ(Navigation().CrowdSteps() - before, 5u);
+}
+
+// Walks a lone agent from room A through the corridor to room B, returning its transform's
+// position at every frame.
+std::vector<glm::vec3> Walk(float interval, int frames) {
+    Engine::World local;
+    local.GetLog().SetEcho(false);
+    auto& navigation = local.GetSystem<Engine::NavigationSystem>();
+    EXPECT_TRUE(navigation.Build(FixtureMarket()));
+    navigation.SetStepInterval(interval);
+    Engine::SceneObject& object = local.CreateObject("Walker");
+    object.GetTransform().SetPosition({-4.0f, 0.0f, 4.0f});
+    auto& agent = object.AddComponent<NavMeshAgent>();
+    EXPECT_TRUE(agent.SetDestination({20.0f, 0.0f, -3.0f}));
+    std::vector<glm::vec3> path;
+    for (int i = 0; i < frames; ++i) {
+        local.Step(kFrame);
+        path.push_back(object.GetTransform().Position());
+    }
+    EXPECT_TRUE(Arrived(agent)) << "interval " << interval;
+    return path;
+}
+
+TEST_F(NavigationStepRateTest, WalkerMovesEveryFrameAndKeepsToTheEveryFrameWalk) {
+    const int frames = 15 * kFramesPerSecond;
+    const std::vector<glm::vec3> everyFrame = Walk(0.0f, frames);
+    const std::vector<glm::vec3> fixedRate = Walk(kThirtyHertz, frames);
+    float farthest = 0.0f;
+    int stillFrames = 0;
+    for (int i = 1; i < frames; ++i) {
+        farthest = std::max(farthest, HorizontalDistance(everyFrame[static_cast<std::size_t>(i)],
+                                                         fixedRate[static_cast<std::size_t>(i)]));
+        const bool walking = HorizontalDistance(everyFrame[static_cast<std::size_t>(i)],
+                                                everyFrame[static_cast<std::size_t>(i - 1)]) > 0.01f;
+        const bool moved = HorizontalDistance(fixedRate[static_cast<std::size_t>(i)],
+                                              fixedRate[static_cast<std::size_t>(i - 1)]) > 0.0f;
+        stillFrames += walking && !moved ? 1 : 0;
+    }
+    EXPECT_EQ(stillFrames, 0) << "a walker's transform held still between crowd steps";
+    EXPECT_LT(farthest, 0.15f) << "the fixed-rate walk strays from the every-frame one";
+    EXPECT_LT(HorizontalDistance(fixedRate.back(), {20.0f, 0.0f, -3.0f}), 0.05f);
+}
+
+TEST_F(NavigationStepRateTest, RemainingDistanceShrinksBetweenSteps) {
+    Navigation().SetStepInterval(kThirtyHertz);
+    NavMeshAgent& agent = AddAgent("Walker", {-4.0f, 0.0f, 4.0f});
+    ASSERT_TRUE(agent.SetDestination({4.0f, 0.0f, 4.0f}));
+    Step(30);
+    ASSERT_GT(glm::length(agent.Velocity()), 1.0f);
+    // Frame by frame, steps and carried frames alike, the distance left falls by what was walked.
+    float previous = agent.RemainingDistance();
+    glm::vec3 where = agent.GetTransform().Position();
+    for (int i = 0; i < 6; ++i) {
+        Step();
+        const float remaining = agent.RemainingDistance();
+        const float walked = HorizontalDistance(agent.GetTransform().Position(), where);
+        EXPECT_GT(walked, 0.01f) << "frame " << i;
+        EXPECT_NEAR(previous - remaining, walked, 0.01f) << "frame " << i;
+        previous = remaining;
+        where = agent.GetTransform().Position();
+    }
+}
+
+TEST_F(NavigationStepRateTest, PathAskedBetweenStepsIsPlannedInTheNextStep) {
+    Navigation().SetStepInterval(kThirtyHertz);
+    NavMeshAgent& agent = AddAgent("Walker", {-4.0f, 0.0f, 4.0f});
+    Step(3); // the crowd stepped in frames 2 and 4: the next frame is a carried one
+    ASSERT_TRUE(agent.SetDestination({20.0f, 0.0f, -3.0f}));
+    EXPECT_TRUE(agent.PathPending());
+    const int frames = StepUntil([&] { return !agent.PathPending(); }, 10);
+    EXPECT_GT(frames, 0);
+    EXPECT_LE(frames, 2);
+    EXPECT_TRUE(agent.HasPath());
+}
+
+} // namespace
+} // namespace NavigationTests
