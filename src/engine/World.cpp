@@ -96,28 +96,38 @@ void World::RemoveRoot(SceneObject& object) {
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
-    struct Finder {
-        static SceneObject* Find(SceneObject* object, std::string_view tag) {
-            if (!object->ActiveInHierarchy()) {
-                return nullptr;
-            }
-            if (object->CompareTag(tag)) {
-                return object;
-            }
-            for (SceneObject* child : object->Children()) {
-                if (SceneObject* found = Find(child, tag)) {
-                    return found;
+    for (const auto& [name, objects] : tagged_) {
+        if (name == tag) {
+            for (SceneObject* object : objects) {
+                if (object->ActiveInHierarchy()) {
+                    return object;
                 }
             }
             return nullptr;
         }
-    };
-    for (SceneObject* root : roots_) {
-        if (SceneObject* found = Finder::Find(root, tag)) {
-            return found;
-        }
     }
     return nullptr;
+}
+
+void World::Retag(SceneObject& object, std::string_view from, std::string_view to) {
+    constexpr std::string_view untagged = "Untagged";
+    if (from != untagged) {
+        for (auto& [name, objects] : tagged_) {
+            if (name == from) {
+                std::erase(objects, &object);
+            }
+        }
+    }
+    if (to == untagged) {
+        return;
+    }
+    for (auto& [name, objects] : tagged_) {
+        if (name == to) {
+            objects.push_back(&object);
+            return;
+        }
+    }
+    tagged_.emplace_back(std::string(to), std::vector<SceneObject*>{&object});
 }
 
 SceneObject* World::FindObject(std::string_view path) const {
@@ -339,10 +349,24 @@ void World::DestroyNow(SceneObject& object) {
     Collector::Collect(object, doomed);
     for (SceneObject* o : doomed) {
         o->components_.clear();
+        if (!o->CompareTag("Untagged")) {
+            Retag(*o, o->tag_, "Untagged");
+        }
+        o->released_ = true;
+        o->ExpireRefs();
     }
-    std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& o) {
-        return std::find(doomed.begin(), doomed.end(), o.get()) != doomed.end();
-    });
+    released_ += doomed.size();
+    CompactObjects();
+}
+
+void World::CompactObjects() {
+    // Released objects are inert (no components, inactive, their Refs expired); they are freed once
+    // they are an eighth of all, so that a destruction costs a constant amount of the pass.
+    if (released_ == 0 || released_ * 8 < objects_.size()) {
+        return;
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->released_; });
+    released_ = 0;
 }
 
 Component* World::FindService(std::type_index type) const {

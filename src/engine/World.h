@@ -78,6 +78,8 @@ public:
         }
         return found;
     }
+    // The first active object with the tag, first in the order the objects were tagged. Tagged
+    // objects are indexed by tag: no walk of the scene.
     SceneObject* FindWithTag(std::string_view tag) const;
     // An object by its hierarchy path from a root, e.g. "Market/Bakery/Desk 1".
     SceneObject* FindObject(std::string_view path) const;
@@ -147,6 +149,9 @@ private:
     void DestroyComponentNow(Component& component);
     void DestroyHierarchy(SceneObject& object);
     void RemoveRoot(SceneObject& object);
+    void Retag(SceneObject& object, std::string_view from, std::string_view to);
+    // Frees the objects DestroyNow released, when there are enough of them for a pass over objects_.
+    void CompactObjects();
 
     Platform platform_;
     Time time_;
@@ -155,6 +160,10 @@ private:
     RoutineScheduler routines_{*this};
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<SceneObject*> roots_;
+    // Objects with a tag other than the default, by tag.
+    std::vector<std::pair<std::string, std::vector<SceneObject*>>> tagged_;
+    // Released objects still in objects_.
+    std::size_t released_ = 0;
     ComponentList starting_{&Component::startSlot_};
     ComponentList updating_{&Component::updateSlot_};
     ComponentList lateUpdating_{&Component::lateUpdateSlot_};

@@ -16,6 +16,10 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
+protected:
+    // Every Ref to this object reads null from now on, though its memory may live a little longer.
+    void ExpireRefs() { lifeToken_.reset(); }
+
 private:
     template <class T> friend class Ref;
     std::shared_ptr<char> lifeToken_;

@@ -19,26 +19,34 @@ void Camera::Describe(Content::TypeDescription<Camera>& d) {
 }
 
 Camera* Camera::Main(const World& world) {
+    // Every enabled camera on an active object is registered with the render system, so no camera
+    // means no system, and the main one is found without a walk of the scene.
     RenderSystem* system = world.FindSystem<RenderSystem>();
-    if (system != nullptr) {
-        Camera* kept = system->mainCamera_.Get();
-        if (kept != nullptr && kept->Enabled() && kept->GetSceneObject().ActiveInHierarchy() &&
-            kept->GetSceneObject().CompareTag(MainCameraTag)) {
-            return kept;
+    if (system == nullptr) {
+        return nullptr;
+    }
+    Camera* kept = system->mainCamera_.Get();
+    if (kept != nullptr && kept->GetSceneObject().CompareTag(MainCameraTag)) {
+        return kept;
+    }
+    system->mainCamera_.Reset();
+    for (Camera* camera : system->cameras_) {
+        if (camera->GetSceneObject().CompareTag(MainCameraTag)) {
+            system->mainCamera_ = Ref<Camera>(camera);
+            return camera;
         }
     }
-    const SceneObject* object = world.FindWithTag(MainCameraTag);
-    if (!object || !object->ActiveInHierarchy()) {
-        return nullptr;
+    return nullptr;
+}
+
+void Camera::OnEnable() {
+    GetWorld().GetSystem<RenderSystem>().Register(*this);
+}
+
+void Camera::OnDisable() {
+    if (auto* system = GetWorld().FindSystem<RenderSystem>()) {
+        system->Unregister(*this);
     }
-    Camera* camera = object->GetComponent<Camera>();
-    if (!camera || !camera->Enabled()) {
-        return nullptr;
-    }
-    if (system != nullptr) {
-        system->mainCamera_ = Ref<Camera>(camera);
-    }
-    return camera;
 }
 
 int Camera::PixelWidth() const {

@@ -6,9 +6,10 @@
 // Screen points are in pixels from the bottom-left corner of the screen; their z is the distance
 // in front of the camera along its forward axis.
 //
-// The main camera is the first active camera on an object tagged "MainCamera". The world's render
-// system keeps the one found: while it stays active, enabled and tagged it is the main camera
-// without a walk of the scene.
+// The main camera is the first enabled camera on an active object tagged "MainCamera" (first in the
+// order they were enabled). The world's render system holds the enabled cameras and keeps the main
+// one found: while it stays enabled and tagged it is the main camera; none is looked up by a walk
+// of the scene.
 #pragma once
 
 #include "engine/content/TypeDescription.h"
@@ -44,6 +45,10 @@ public:
 
     Ray ScreenPointToRay(const glm::vec3& screenPoint) const;
     glm::vec3 WorldToScreenPoint(const glm::vec3& worldPoint) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace Engine

@@ -129,6 +129,19 @@ void RenderSystem::Unregister(DirectionalLight& light) {
     lights_.erase(std::remove(lights_.begin(), lights_.end(), &light), lights_.end());
 }
 
+void RenderSystem::Register(Camera& camera) {
+    if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) {
+        cameras_.push_back(&camera);
+    }
+}
+
+void RenderSystem::Unregister(Camera& camera) {
+    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &camera), cameras_.end());
+    if (mainCamera_.Get() == &camera) {
+        mainCamera_.Reset();
+    }
+}
+
 void RenderSystem::Step(World& world) {
     if (!device_) {
         return;

@@ -62,6 +62,8 @@ public:
     void Unregister(ParticleSystem& system);
     void Register(DirectionalLight& light);
     void Unregister(DirectionalLight& light);
+    void Register(Camera& camera);
+    void Unregister(Camera& camera);
 
 private:
     friend class Camera;
@@ -82,6 +84,8 @@ private:
     glm::ivec2 screenSize_{1080, 1920};
     std::vector<MeshRenderer*> renderers_;
     std::vector<DirectionalLight*> lights_;
+    // The enabled cameras on active objects, in the order they were enabled.
+    std::vector<Camera*> cameras_;
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<DrawInstance> particles_;
     std::vector<SortItem> items_;

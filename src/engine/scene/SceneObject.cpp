@@ -12,6 +12,14 @@ SceneObject::SceneObject(World& world, std::string name)
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::SetTag(std::string tag) {
+    if (tag == tag_) {
+        return;
+    }
+    world_.Retag(*this, tag_, tag);
+    tag_ = std::move(tag);
+}
+
 std::string SceneObject::HierarchyPath() const {
     if (!parent_) {
         return name_;

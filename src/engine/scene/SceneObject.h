@@ -47,7 +47,7 @@ public:
     int Layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
     const std::string& Tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     HideFlags GetHideFlags() const { return hideFlags_; }
@@ -155,6 +155,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
+    // Destroyed and emptied; the world frees it when it next compacts its objects.
+    bool released_ = false;
     HideFlags hideFlags_ = HideFlags::None;
     bool keepAcrossSceneChanges_ = false;
 };

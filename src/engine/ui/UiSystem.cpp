@@ -17,16 +17,31 @@ UiSystem::UiSystem(World& world) : world_(world) {
 
 UiSystem::~UiSystem() = default;
 
-void UiSystem::Register(Canvas& canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) {
-        canvases_.push_back(&canvas);
+namespace {
+
+// Whether a draws below b: screen-space canvases first, then the higher sorting order.
+bool DrawsBefore(const Canvas* a, const Canvas* b) {
+    if (a->IsScreenSpace() != b->IsScreenSpace()) {
+        return a->IsScreenSpace();
     }
-    Sort();
+    return a->sortingOrder > b->sortingOrder;
+}
+
+} // namespace
+
+void UiSystem::Register(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) != canvases_.end()) {
+        return;
+    }
+    canvases_.push_back(&canvas);
+    // The canvas enabled last goes first among those of its order (no sort of all the others: a
+    // crowd enables and disables canvases every frame).
+    sorted_.insert(std::lower_bound(sorted_.begin(), sorted_.end(), &canvas, DrawsBefore), &canvas);
 }
 
 void UiSystem::Unregister(Canvas& canvas) {
     std::erase(canvases_, &canvas);
-    Sort();
+    std::erase(sorted_, &canvas);
 }
 
 void UiSystem::Register(PhysicsRaycaster& raycaster) {
@@ -43,12 +58,7 @@ void UiSystem::Unregister(PhysicsRaycaster& raycaster) {
 void UiSystem::Sort() {
     sorted_.assign(canvases_.begin(), canvases_.end());
     // Stable: canvases of equal order keep the order in which they were enabled, the later on top.
-    std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->IsScreenSpace() != b->IsScreenSpace()) {
-            return a->IsScreenSpace();
-        }
-        return a->sortingOrder > b->sortingOrder;
-    });
+    std::stable_sort(sorted_.begin(), sorted_.end(), DrawsBefore);
     // Within equal orders the later-enabled canvas is on top, so comes first.
     for (auto begin = sorted_.begin(); begin != sorted_.end();) {
         auto end = std::find_if(begin, sorted_.end(), [&](const Canvas* c) {

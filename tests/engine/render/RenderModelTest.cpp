@@ -158,6 +158,21 @@ TEST_F(RenderFixture, TheKeptMainCameraGivesWayWhenItIsNoLongerTheMainOne) {
     EXPECT_EQ(Camera::Main(world), nullptr);
 }
 
+TEST(CameraMainTest, AWorldWithoutACameraHasNoneUntilOneIsEnabled) {
+    World world;
+    EXPECT_EQ(Camera::Main(world), nullptr);
+    SceneObject& object = world.CreateObject("Camera");
+    object.SetActive(false);
+    Camera& camera = object.AddComponent<Camera>();
+    object.SetTag(Camera::MainCameraTag);
+    EXPECT_EQ(Camera::Main(world), nullptr) << "on an inactive object";
+    object.SetActive(true);
+    EXPECT_EQ(Camera::Main(world), &camera);
+    world.Destroy(object);
+    world.Step(1.0f / 60);
+    EXPECT_EQ(Camera::Main(world), nullptr);
+}
+
 TEST_F(RenderFixture, RepeatedPairsAreInstancedAndTransparentComesLast) {
     for (int i = 0; i < 5; ++i) {
         Add("Crate", box, cream, {static_cast<float>(i) - 2.0f, 0, 0});

@@ -1,6 +1,7 @@
 #include "engine/World.h"
 #include "support/LogExpectations.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -127,6 +128,61 @@ TEST_F(LifecycleTest, PauseEventsReachActiveComponents) {
     world.PostApplicationPause(false);
     world.DeliverPlatformEvents();
     EXPECT_EQ(log, (std::vector<std::string>{"a.Pause", "a.Resume"}));
+}
+
+TEST_F(LifecycleTest, FindWithTagFollowsTagsActivityAndDestruction) {
+    SceneObject& first = world.CreateObject("First");
+    SceneObject& parent = world.CreateObject("Parent");
+    SceneObject& child = world.CreateObject("Child", &parent);
+    EXPECT_EQ(world.FindWithTag("Player"), nullptr);
+    child.SetTag("Player");
+    first.SetTag("Player");
+    EXPECT_EQ(world.FindWithTag("Player"), &child) << "the first tagged";
+    EXPECT_EQ(world.FindWithTag("Untagged"), nullptr) << "the default tag is no tag";
+    parent.SetActive(false);
+    EXPECT_EQ(world.FindWithTag("Player"), &first) << "an inactive one is passed over";
+    parent.SetActive(true);
+    child.SetTag("Enemy");
+    EXPECT_EQ(world.FindWithTag("Player"), &first);
+    EXPECT_EQ(world.FindWithTag("Enemy"), &child);
+    world.Destroy(parent);
+    world.Step(0.1f);
+    EXPECT_EQ(world.FindWithTag("Enemy"), nullptr) << "destroyed with its parent";
+    first.SetTag("Untagged");
+    EXPECT_EQ(world.FindWithTag("Player"), nullptr);
+}
+
+TEST_F(LifecycleTest, ManyDestructionsLeaveTheSurvivorsTheirEventsInCreationOrder) {
+    std::vector<SceneObject*> survivors;
+    for (int i = 0; i < 40; ++i) {
+        SceneObject& object = world.CreateObject("O" + std::to_string(i));
+        object.AddComponent<Recorder>(std::to_string(i));
+        world.CreateObject("Child", &object).AddComponent<Recorder>(std::to_string(i) + "c");
+        if (i % 5 == 0) {
+            survivors.push_back(&object);
+        }
+    }
+    std::vector<Engine::Ref<SceneObject>> gone;
+    for (SceneObject* root : std::vector<SceneObject*>(world.RootObjects())) {
+        if (std::find(survivors.begin(), survivors.end(), root) == survivors.end()) {
+            gone.emplace_back(root);
+            world.Destroy(*root);
+        }
+        // Destroyed a few at a time, frame by frame.
+        world.Step(0.1f);
+    }
+    for (const auto& ref : gone) {
+        EXPECT_FALSE(ref);
+    }
+    log.clear();
+    world.PostApplicationPause(true);
+    world.DeliverPlatformEvents();
+    std::vector<std::string> expected;
+    for (int i = 0; i < 40; i += 5) {
+        expected.push_back(std::to_string(i) + ".Pause");
+        expected.push_back(std::to_string(i) + "c.Pause");
+    }
+    EXPECT_EQ(log, expected);
 }
 
 TEST_F(LifecycleTest, LookupsUpAndDownTheHierarchy) {

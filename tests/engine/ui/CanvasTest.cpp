@@ -171,5 +171,34 @@ TEST_F(CanvasTest, ScreenCanvasesDrawInSortingOrderAndTheTopOneIsHitFirst) {
     EXPECT_EQ(under.ClickCount(), 1);
 }
 
+TEST_F(CanvasTest, CanvasesEnabledInAnyOrderStackByOrderThenTheLaterEnabledOnTop) {
+    // The fixture's canvas (order 0) is enabled first.
+    auto make = [&](const char* name, int order) -> Engine::UI::Canvas& {
+        Engine::SceneObject& object = world.CreateObject(name);
+        object.AddComponent<RectTransform>();
+        auto& made = object.AddComponent<Engine::UI::Canvas>();
+        made.sortingOrder = order;
+        return made;
+    };
+    Engine::UI::Canvas& a = make("A", 5);
+    Engine::UI::Canvas& b = make("B", 0);
+    Engine::UI::Canvas& c = make("C", 5);
+    Engine::UI::Canvas& d = make("D", -3);
+    using Order = std::vector<const Engine::UI::Canvas*>;
+    auto order = [&] { return Order(ui.CanvasesTopmostFirst().begin(), ui.CanvasesTopmostFirst().end()); };
+    // The orders were set after the canvases were enabled: the next layout sorts them.
+    ui.UpdateLayout();
+    EXPECT_EQ(order(), (Order{&c, &a, &b, canvas, &d}));
+    // Re-enabled, a canvas is the latest of its order, at once.
+    a.SetEnabled(false);
+    EXPECT_EQ(order(), (Order{&c, &b, canvas, &d}));
+    a.SetEnabled(true);
+    EXPECT_EQ(order(), (Order{&a, &c, &b, canvas, &d}));
+    // An order changed in place is found at the next layout.
+    d.sortingOrder = 9;
+    ui.UpdateLayout();
+    EXPECT_EQ(order(), (Order{&d, &a, &c, &b, canvas}));
+}
+
 } // namespace
 } // namespace UiTests
