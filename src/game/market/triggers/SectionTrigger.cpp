@@ -33,6 +33,7 @@ void PlayerSectionObserver::LateUpdate() {
 
 void PlayerSectionObserver::Describe(Engine::Content::TypeDescription<PlayerSectionObserver>& d) {
     d.Field("initialSection", &PlayerSectionObserver::initialSection);
+    d.Field("layerMask", &PlayerSectionObserver::layerMask);
 }
 
 } // namespace Larkspur::Market::Triggers

@@ -14,6 +14,7 @@
 #include "game/market/IMarketSection.h"
 
 #include <array>
+#include <cstdint>
 
 namespace Larkspur::Market::Triggers {
 
@@ -45,7 +46,9 @@ public:
 
     // The current section before the first hit: a component implementing IMarketSection.
     Engine::Ref<Engine::Component> initialSection;
-    Engine::LayerMask layerMask = Engine::LayerMask::Everything();
+    // The layers the ray looks at for section triggers, one bit per layer (walking customers are
+    // better left out).
+    std::uint32_t layerMask = Engine::LayerMask::Everything().value;
 
     const Engine::IReadOnlyReactiveProperty<IMarketSection*>& Section() const override { return section; }
 

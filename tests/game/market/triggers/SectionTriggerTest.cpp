@@ -69,4 +69,20 @@ TEST_F(SectionTriggerTest, LookingAtNothingKeepsTheLastSectionAndNotifiesOnlyCha
     EXPECT_EQ(notifications, 2);
 }
 
+TEST_F(SectionTriggerTest, TheLayerMaskLeavesOutWhatStandsBetween) {
+    // A crowd of colliders on another layer in front of the second section's trigger: more than the
+    // observer's hit buffer holds.
+    for (int i = 0; i < 12; ++i) {
+        Engine::SceneObject& body = game.World().CreateObject("Customer " + std::to_string(i));
+        body.SetLayer(8);
+        body.GetTransform().SetPosition({22.0f + 0.5f * static_cast<float>(i), 0, 0});
+        body.AddComponent<Engine::BoxCollider>().size = {0.4f, 2, 0.4f};
+    }
+    Look({1, 0, 0}, {20, 0, 0});
+    EXPECT_EQ(observer->Section().Value(), first) << "every hit is a customer: the section stays";
+    observer->layerMask = Engine::LayerMask::FromLayer(0).value;
+    Look({1, 0, 0}, {20, 0, 0});
+    EXPECT_EQ(observer->Section().Value(), second);
+}
+
 } // namespace
