@@ -39,12 +39,15 @@ Font::~Font() = default;
 std::shared_ptr<Font> Font::Load(const std::vector<std::filesystem::path>& files, std::string& error) {
     std::vector<std::vector<std::uint8_t>> faces;
     for (const std::filesystem::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
+        std::ifstream in(file, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        std::vector<std::uint8_t>& face = faces.emplace_back(size > 0 ? static_cast<std::size_t>(size) : 0);
+        // One read of the whole file (a font is most of a megabyte).
+        if (size < 0 || !in.seekg(0) ||
+            !in.read(reinterpret_cast<char*>(face.data()), static_cast<std::streamsize>(size))) {
             error = "Cannot read the font file " + file.string();
             return nullptr;
         }
-        faces.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     return FromMemory(std::move(faces), error);
 }

@@ -19,7 +19,8 @@
 
 namespace Engine::UI {
 
-bool LoadIconAtlas(const std::filesystem::path& indexPath, UiSystem& ui, std::string& error) {
+bool LoadIconAtlas(const std::filesystem::path& indexPath, UiSystem& ui, std::string& error,
+                   bool decodePixels) {
     std::ifstream file(indexPath);
     if (!file) {
         error = indexPath.string() + ": cannot be read";
@@ -40,16 +41,25 @@ bool LoadIconAtlas(const std::filesystem::path& indexPath, UiSystem& ui, std::st
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* pixels = stbi_load(imagePath.c_str(), &width, &height, &channels, 4);
-    if (!pixels) {
-        error = imagePath.string() + ": cannot be read as a PNG image";
-        return false;
+    std::shared_ptr<UiTexture> texture;
+    if (!decodePixels) {
+        if (!stbi_info(imagePath.c_str(), &width, &height, &channels)) {
+            error = imagePath.string() + ": cannot be read as a PNG image";
+            return false;
+        }
+        texture = std::make_shared<UiTexture>(1, 1);
+    } else {
+        stbi_uc* pixels = stbi_load(imagePath.c_str(), &width, &height, &channels, 4);
+        if (!pixels) {
+            error = imagePath.string() + ": cannot be read as a PNG image";
+            return false;
+        }
+        texture = std::make_shared<UiTexture>(1, 1);
+        texture->Assign(width, height,
+                        std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) *
+                                                                       static_cast<std::size_t>(height) * 4));
+        stbi_image_free(pixels);
     }
-    auto texture = std::make_shared<UiTexture>(width, height);
-    texture->Assign(width, height,
-                    std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) *
-                                                                   static_cast<std::size_t>(height) * 4));
-    stbi_image_free(pixels);
     const glm::vec2 scale(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
     for (const Content::Json& icon : index["icons"]) {
         const std::string name = icon.value("name", "");

@@ -12,6 +12,9 @@ namespace Engine::UI {
 class UiSystem;
 
 // False, with error naming the file and what is wrong, when the index or image cannot be read.
-bool LoadIconAtlas(const std::filesystem::path& indexPath, UiSystem& ui, std::string& error);
+// Without decodePixels (nothing will draw them: a headless game) the image's size is read from its
+// header and its texture stays blank.
+bool LoadIconAtlas(const std::filesystem::path& indexPath, UiSystem& ui, std::string& error,
+                   bool decodePixels = true);
 
 } // namespace Engine::UI

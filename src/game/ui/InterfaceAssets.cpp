@@ -17,7 +17,8 @@ bool LoadInterfaceAssets(Engine::World& world, const std::filesystem::path& cont
     auto& ui = world.GetSystem<Engine::UI::UiSystem>();
     // Meshes are built only for a device that draws them; a headless game lays out and hit-tests.
     const Engine::RenderSystem* renderer = world.FindSystem<Engine::RenderSystem>();
-    ui.SetBuildsDrawData(renderer != nullptr && renderer->Device() != nullptr);
+    const bool draws = renderer != nullptr && renderer->Device() != nullptr;
+    ui.SetBuildsDrawData(draws);
     std::string fontError;
     auto font = Engine::UI::Font::Load({contentFolder / DefaultFontFile, contentFolder / FallbackFontFile},
                                        fontError);
@@ -25,7 +26,7 @@ bool LoadInterfaceAssets(Engine::World& world, const std::filesystem::path& cont
         ui.SetDefaultFont(std::move(font));
     }
     std::string atlasError;
-    const bool atlas = Engine::UI::LoadIconAtlas(contentFolder / IconAtlasFile, ui, atlasError);
+    const bool atlas = Engine::UI::LoadIconAtlas(contentFolder / IconAtlasFile, ui, atlasError, draws);
     if (!fontError.empty()) {
         error = fontError;
     } else if (!atlas) {

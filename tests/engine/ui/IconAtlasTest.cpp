@@ -38,6 +38,35 @@ TEST(IconAtlasTest, EveryProductOfTheShippedMarketHasAnIconInTheBakedAtlas) {
     EXPECT_EQ(products, 24);
 }
 
+TEST(IconAtlasTest, WithoutPixelsTheSpritesAreTheSameAndABadImageIsStillRefused) {
+    const std::filesystem::path content = LARKSPUR_CONTENT_DIR;
+    Engine::World drawn;
+    Engine::World blank;
+    auto& drawnUi = drawn.GetSystem<Engine::UI::UiSystem>();
+    auto& blankUi = blank.GetSystem<Engine::UI::UiSystem>();
+    std::string error;
+    ASSERT_TRUE(Engine::UI::LoadIconAtlas(content / "ui/icons.json", drawnUi, error)) << error;
+    ASSERT_TRUE(Engine::UI::LoadIconAtlas(content / "ui/icons.json", blankUi, error, false)) << error;
+    for (const char* name : {"star", "coin"}) {
+        const Engine::UI::Sprite* a = drawnUi.FindSprite(name);
+        const Engine::UI::Sprite* b = blankUi.FindSprite(name);
+        ASSERT_TRUE(a && b) << name;
+        EXPECT_EQ(a->uvMin, b->uvMin) << name;
+        EXPECT_EQ(a->uvMax, b->uvMax) << name;
+        EXPECT_EQ(a->size, b->size) << name;
+    }
+
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "larkspur-icon-atlas-blank";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "icons.json") << R"({"image": "icons.png", "icons": []})";
+    std::ofstream(folder / "icons.png") << "not a PNG image";
+    for (const bool decode : {true, false}) {
+        EXPECT_FALSE(Engine::UI::LoadIconAtlas(folder / "icons.json", blankUi, error, decode));
+        EXPECT_NE(error.find("cannot be read as a PNG image"), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(IconAtlasTest, ABrokenIndexIsReportedAndRegistersNothing) {
     Engine::World world;
     auto& ui = world.GetSystem<Engine::UI::UiSystem>();
