@@ -69,6 +69,10 @@ open_window() {
     window=$(timeout 20 xdotool search --sync --onlyvisible --name "Larkspur Market" | head -n 1) ||
         fail "no window appeared"
     sleep 2
+    # --dev opens the developers' panel over the market; F1 puts it away (a build without it
+    # ignores the key).
+    xdotool key --window "$window" F1
+    sleep 0.3
 }
 
 close_and_wait() {
