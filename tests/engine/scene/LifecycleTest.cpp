@@ -155,7 +155,7 @@ TEST_F(LifecycleTest, FindWithTagFollowsTagsActivityAndDestruction) {
 TEST_F(LifecycleTest, ManyDestructionsLeaveTheSurvivorsTheirEventsInCreationOrder) {
     std::vector<SceneObject*> survivors;
     for (int i = 0; i < 40; ++i) {
-        SceneObject& object = world.CreateObject("O" + std::to_string(i));
+        SceneObject& object = world.CreateObject(std::to_string(i) + " object");
         object.AddComponent<Recorder>(std::to_string(i));
         world.CreateObject("Child", &object).AddComponent<Recorder>(std::to_string(i) + "c");
         if (i % 5 == 0) {
