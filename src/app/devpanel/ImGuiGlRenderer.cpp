@@ -10,31 +10,6 @@
 namespace Larkspur::App::DevPanel {
 namespace {
 
-constexpr const char* VertexShader = R"(#version 300 es
-uniform mat4 uProjection;
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
-}
-)";
-
-constexpr const char* FragmentShader = R"(#version 300 es
-precision mediump float;
-uniform sampler2D uTexture;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 outColor;
-void main() {
-    outColor = vColor * texture(uTexture, vUv);
-}
-)";
-
 GLuint TextureName(ImTextureID id) {
     return static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(id));
 }
@@ -105,11 +80,11 @@ struct SavedState {
 } // namespace
 
 ImGuiGlRenderer::ImGuiGlRenderer() {
-    program_ = Platform::Gl::LinkProgram(VertexShader, FragmentShader, "developers' panel ", error_);
+    program_ = Platform::Gl::LinkColoredTextureProgram("developers' panel ", error_);
     if (program_ == 0) {
         return;
     }
-    projectionLocation_ = glGetUniformLocation(program_, "uProjection");
+    projectionLocation_ = glGetUniformLocation(program_, "uTransform");
     textureLocation_ = glGetUniformLocation(program_, "uTexture");
 
     glGenVertexArrays(1, &vertexArray_);
@@ -141,12 +116,7 @@ ImGuiGlRenderer::ImGuiGlRenderer() {
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
     GLint previousTexture = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-    glGenTextures(1, &fontTexture_);
-    glBindTexture(GL_TEXTURE_2D, fontTexture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    fontTexture_ = Platform::Gl::MakeInterfaceTexture();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));

@@ -1,5 +1,5 @@
-// What the GL devices share: linking a program from GLSL ES 3.00 sources, and buffer offsets for
-// vertex attributes.
+// What the GL devices share: linking a program from GLSL ES 3.00 sources, the program of textured,
+// vertex-coloured 2D triangles, interface textures, and buffer offsets for vertex attributes.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,15 @@ namespace Larkspur::Platform::Gl {
 // shader it was).
 unsigned LinkProgram(const char* vertexSource, const char* fragmentSource, const char* what,
                      std::string& error);
+
+// The program that draws textured, vertex-coloured 2D triangles (the interface, the developers'
+// panel): attribute 0 the position (vec2), 1 the texture coordinate (vec2), 2 the colour (vec4);
+// uniform uTransform (mat4) takes positions onto clip space, uTexture is the texture unit. 0 with
+// error set when it does not link.
+unsigned LinkColoredTextureProgram(const char* what, std::string& error);
+
+// A new texture bound to GL_TEXTURE_2D, sampled linearly and clamped at its edges.
+unsigned MakeInterfaceTexture();
 
 // A byte offset into the bound buffer, as glVertexAttribPointer takes it.
 inline const void* Offset(std::size_t bytes) {

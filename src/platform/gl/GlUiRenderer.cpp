@@ -12,31 +12,6 @@
 namespace Larkspur::Platform::Gl {
 namespace {
 
-constexpr const char* UiVertexShader = R"(#version 300 es
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uTransform;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uTransform * vec4(aPosition, 0.0, 1.0);
-}
-)";
-
-constexpr const char* UiFragmentShader = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 fragColor;
-void main() {
-    fragColor = vColor * texture(uTexture, vUv);
-}
-)";
-
 // Replaces the contents of the streamed buffer bound to target, growing it (doubling) when
 // needed; the old storage is orphaned so the driver never waits for a frame that still reads it.
 void StreamBound(GLenum target, std::size_t& capacity, const void* data, std::size_t bytes) {
@@ -50,7 +25,7 @@ void StreamBound(GLenum target, std::size_t& capacity, const void* data, std::si
 } // namespace
 
 GlUiRenderer::GlUiRenderer() {
-    program_ = LinkProgram(UiVertexShader, UiFragmentShader, "interface ", error_);
+    program_ = LinkColoredTextureProgram("interface ", error_);
     if (!program_) {
         return;
     }
@@ -92,12 +67,7 @@ GlUiRenderer::~GlUiRenderer() {
 void GlUiRenderer::Bind(const Engine::UI::UiTexture& texture) {
     TextureSlot& slot = textures_[&texture];
     if (slot.texture == 0) {
-        glGenTextures(1, &slot.texture);
-        glBindTexture(GL_TEXTURE_2D, slot.texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        slot.texture = MakeInterfaceTexture();
     } else {
         glBindTexture(GL_TEXTURE_2D, slot.texture);
     }
