@@ -110,15 +110,14 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
 }
 
 void World::Retag(SceneObject& object, std::string_view from, std::string_view to) {
-    constexpr std::string_view untagged = "Untagged";
-    if (from != untagged) {
+    if (from != SceneObject::Untagged) {
         for (auto& [name, objects] : tagged_) {
             if (name == from) {
                 std::erase(objects, &object);
             }
         }
     }
-    if (to == untagged) {
+    if (to == SceneObject::Untagged) {
         return;
     }
     for (auto& [name, objects] : tagged_) {
@@ -349,9 +348,7 @@ void World::DestroyNow(SceneObject& object) {
     Collector::Collect(object, doomed);
     for (SceneObject* o : doomed) {
         o->components_.clear();
-        if (!o->CompareTag("Untagged")) {
-            Retag(*o, o->tag_, "Untagged");
-        }
+        Retag(*o, o->tag_, SceneObject::Untagged);
         o->released_ = true;
         o->ExpireRefs();
     }

@@ -102,19 +102,7 @@ float AudioSystem::GroupGain(const AudioMixerGroup* group) const {
 }
 
 SceneObject* AudioSystem::MainCamera() {
-    SceneObject* camera = mainCamera_.Get();
-    if (camera && camera->ActiveInHierarchy() && camera->CompareTag(MainCameraTag)) {
-        return camera;
-    }
-    mainCamera_.Reset();
-    const std::int64_t frame = world_.GetTime().FrameCount();
-    if (cameraSearchFrame_ == frame) {
-        return nullptr;
-    }
-    cameraSearchFrame_ = frame;
-    camera = world_.FindWithTag(MainCameraTag);
-    mainCamera_ = camera;
-    return camera;
+    return world_.FindWithTag(MainCameraTag);
 }
 
 void AudioSystem::Step(World& world) {

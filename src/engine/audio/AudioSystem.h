@@ -43,7 +43,7 @@ public:
     // The linear gain through the group and its parents (1 for none).
     float GroupGain(const AudioMixerGroup* group) const;
 
-    // The active object tagged "MainCamera", looked up again (at most once a frame) when missing.
+    // The active object tagged "MainCamera" (the world's tag index: no walk of the scene).
     SceneObject* MainCamera();
 
 private:
@@ -62,8 +62,6 @@ private:
     IAudioDevice* device_;
     std::vector<AudioSource*> sources_;
     std::vector<Parameter> parameters_;
-    Ref<SceneObject> mainCamera_;
-    std::int64_t cameraSearchFrame_ = -1;
 };
 
 } // namespace Engine

@@ -46,6 +46,8 @@ public:
 
     int Layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
+    // The tag of an object nobody tagged.
+    static constexpr std::string_view Untagged = "Untagged";
     const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
@@ -150,7 +152,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
-    std::string tag_ = "Untagged";
+    std::string tag_{Untagged};
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

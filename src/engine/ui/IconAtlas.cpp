@@ -41,20 +41,13 @@ bool LoadIconAtlas(const std::filesystem::path& indexPath, UiSystem& ui, std::st
     int width = 0;
     int height = 0;
     int channels = 0;
-    std::shared_ptr<UiTexture> texture;
-    if (!decodePixels) {
-        if (!stbi_info(imagePath.c_str(), &width, &height, &channels)) {
-            error = imagePath.string() + ": cannot be read as a PNG image";
-            return false;
-        }
-        texture = std::make_shared<UiTexture>(1, 1);
-    } else {
-        stbi_uc* pixels = stbi_load(imagePath.c_str(), &width, &height, &channels, 4);
-        if (!pixels) {
-            error = imagePath.string() + ": cannot be read as a PNG image";
-            return false;
-        }
-        texture = std::make_shared<UiTexture>(1, 1);
+    stbi_uc* pixels = decodePixels ? stbi_load(imagePath.c_str(), &width, &height, &channels, 4) : nullptr;
+    if (decodePixels ? pixels == nullptr : !stbi_info(imagePath.c_str(), &width, &height, &channels)) {
+        error = imagePath.string() + ": cannot be read as a PNG image";
+        return false;
+    }
+    auto texture = std::make_shared<UiTexture>(1, 1);
+    if (pixels != nullptr) {
         texture->Assign(width, height,
                         std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) *
                                                                        static_cast<std::size_t>(height) * 4));

@@ -41,10 +41,7 @@ void FadingProgressPresenterBase::OnUpdate() {
         group->SetAlpha(std::max(target, alpha - step));
     }
     if (group->Alpha() > 0) {
-        if (!mainCamera.Get()) {
-            mainCamera = Engine::Camera::Main(GetWorld()); // looked up once: a scene walk
-        }
-        if (const Engine::Camera* camera = mainCamera.Get()) {
+        if (const Engine::Camera* camera = Engine::Camera::Main(GetWorld())) {
             GetSceneObject().GetTransform().SetRotation(camera->GetSceneObject().GetTransform().Rotation());
         }
     }

@@ -13,9 +13,6 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
-namespace Engine {
-class Camera;
-}
 namespace Engine::UI {
 class CanvasGroup;
 class Image;
@@ -51,9 +48,6 @@ protected:
 
     void Start() override { OnStart(); }
     void Update() override { OnUpdate(); }
-
-private:
-    Engine::Ref<Engine::Camera> mainCamera;
 };
 
 class CashDeskProgressPresenter : public FadingProgressPresenterBase {

@@ -52,10 +52,7 @@ void ProductEquippedNotification::LateUpdate() {
     if (running <= 0) {
         return;
     }
-    if (!mainCamera.Get()) {
-        mainCamera = Engine::Camera::Main(GetWorld()); // looked up once: a scene walk
-    }
-    if (const Engine::Camera* camera = mainCamera.Get()) {
+    if (const Engine::Camera* camera = Engine::Camera::Main(GetWorld())) {
         GetSceneObject().GetTransform().SetRotation(camera->GetSceneObject().GetTransform().Rotation());
     }
 }

@@ -9,9 +9,8 @@
 #include "engine/scene/Component.h"
 
 namespace Engine {
-class Camera;
 class SceneObject;
-} // namespace Engine
+}
 namespace Engine::UI {
 class Image;
 }
@@ -39,7 +38,6 @@ protected:
 
 private:
     int running = 0;
-    Engine::Ref<Engine::Camera> mainCamera;
 };
 
 } // namespace Larkspur::UI::World
