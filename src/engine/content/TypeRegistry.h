@@ -30,6 +30,7 @@
 #include "engine/content/ContentProblem.h"
 #include "engine/content/TypeDescription.h"
 #include "engine/content/TypeInfo.h"
+#include "engine/core/MemoCast.h"
 #include "engine/scene/Component.h"
 
 #include <initializer_list>
@@ -115,7 +116,7 @@ public:
 private:
     template <class T, class Describe>
     const TypeInfo& Add(std::unique_ptr<TypeInfo> info, Describe& describe) {
-        info->cast_ = [](Object& object) -> void* { return dynamic_cast<T*>(&object); };
+        info->cast_ = [](Object& object) -> void* { return MemoCast<T>(&object); };
         TypeDescription<T> description(*info);
         describe(description);
         return Add(std::move(info));

@@ -27,6 +27,7 @@
 #include "engine/content/CallbackList.h"
 #include "engine/content/JsonText.h"
 #include "engine/content/ReadContext.h"
+#include "engine/core/MemoCast.h"
 #include "engine/core/Object.h"
 #include "engine/core/TypeName.h"
 
@@ -213,9 +214,9 @@ template <class T> struct ValueCodec<Ref<T>> {
             return;
         }
         const ObjectTarget target{typeid(T), std::is_same_v<T, SceneObject>,
-                                  [](Object& candidate) { return dynamic_cast<T*>(&candidate) != nullptr; }};
+                                  [](Object& candidate) { return MemoCast<T>(&candidate) != nullptr; }};
         if (Object* found = context.FindObject(json.get_ref<const std::string&>(), target)) {
-            value = Ref<T>(dynamic_cast<T*>(found));
+            value = Ref<T>(MemoCast<T>(found));
         }
     }
     static std::string Signature() { return "object"; }

@@ -7,6 +7,7 @@
 // becoming inactive runs OnDisable.
 #pragma once
 
+#include "engine/core/MemoCast.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Transform.h"
 
@@ -78,7 +79,7 @@ public:
 
     template <class T> T* GetComponent() const {
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed && IsLive(*component)) {
+            if (auto* typed = MemoCast<T>(component.get()); typed && IsLive(*component)) {
                 return typed;
             }
         }
@@ -86,7 +87,7 @@ public:
     }
     template <class T> void GetComponents(std::vector<T*>& out) const {
         for (const auto& component : components_) {
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed && IsLive(*component)) {
+            if (auto* typed = MemoCast<T>(component.get()); typed && IsLive(*component)) {
                 out.push_back(typed);
             }
         }

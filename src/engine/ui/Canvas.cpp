@@ -2,6 +2,7 @@
 
 #include "engine/World.h"
 #include "engine/content/TypeDescription.h"
+#include "engine/core/MemoCast.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -180,9 +181,9 @@ void Canvas::Place(SceneObject& object, RectTransform& rect, const RectTransform
         if (!component->Enabled() || !IsLive(*component)) {
             continue;
         }
-        if (auto* layout = dynamic_cast<LayoutGroup*>(component.get())) {
+        if (auto* layout = MemoCast<LayoutGroup>(component.get())) {
             group = layout;
-        } else if (auto* canvasGroup = dynamic_cast<CanvasGroup*>(component.get())) {
+        } else if (auto* canvasGroup = MemoCast<CanvasGroup>(component.get())) {
             state.alpha *= canvasGroup->alpha;
             state.raycastable = state.raycastable && canvasGroup->blocksRaycasts;
         }
@@ -198,11 +199,11 @@ void Canvas::Place(SceneObject& object, RectTransform& rect, const RectTransform
         if (!component->Enabled() || !IsLive(*component)) {
             continue;
         }
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get())) {
+        if (auto* graphic = MemoCast<Graphic>(component.get())) {
             graphic->SetPlacement(
                 Graphic::Placement{&rect, state.alpha, state.raycastable, state.clipped, state.clip});
             graphics_.push_back(graphic);
-        } else if (dynamic_cast<RectMask*>(component.get())) {
+        } else if (MemoCast<RectMask>(component.get())) {
             masks = true;
         }
     }

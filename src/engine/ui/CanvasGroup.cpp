@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/content/TypeDescription.h"
+#include "engine/core/MemoCast.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Engine::UI {
@@ -16,7 +17,7 @@ void RectMask::Describe(Content::TypeDescription<RectMask>&) {}
 bool GroupsAllowInteraction(const SceneObject& object) {
     for (const SceneObject* current = &object; current; current = current->Parent()) {
         for (const auto& component : current->Components()) {
-            if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+            if (const auto* group = MemoCast<const CanvasGroup>(component.get());
                 group && group->Enabled() && !group->interactable) {
                 return false;
             }

@@ -2,6 +2,7 @@
 
 #include "engine/World.h"
 #include "engine/content/TypeDescription.h"
+#include "engine/core/MemoCast.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UiSystem.h"
 
@@ -14,7 +15,7 @@ constexpr int kMousePointerId = -1;
 template <class H> SceneObject* FindHandler(SceneObject* object) {
     for (SceneObject* current = object; current; current = current->Parent()) {
         for (const auto& component : current->Components()) {
-            if (dynamic_cast<H*>(component.get()) && component->IsActiveAndEnabled() && IsLive(*component)) {
+            if (MemoCast<H>(component.get()) && component->IsActiveAndEnabled() && IsLive(*component)) {
                 return current;
             }
         }
@@ -33,7 +34,7 @@ template <class H, class F> bool Execute(SceneObject* object, F&& send) {
     const std::size_t count = components.size();
     for (std::size_t i = 0; i < count && i < components.size(); ++i) {
         Component* component = components[i].get();
-        if (auto* handler = dynamic_cast<H*>(component);
+        if (auto* handler = MemoCast<H>(component);
             handler && component->IsActiveAndEnabled() && IsLive(*component)) {
             send(*handler);
             handled = true;

@@ -25,6 +25,7 @@
 
 #include "engine/content/TypeDescriptionFwd.h"
 #include "engine/core/Event.h"
+#include "engine/core/MemoCast.h"
 #include "engine/core/ReactiveProperty.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
@@ -72,7 +73,7 @@ public:
     // The first of the three behaviours, in enumeration order, that is a T.
     template <class T> T* GetBehavior() const {
         for (Behaviors::CustomerBehaviorBase* candidate : behaviors.Items()) {
-            if (auto* typed = dynamic_cast<T*>(candidate)) {
+            if (auto* typed = Engine::MemoCast<T>(candidate)) {
                 return typed;
             }
         }
