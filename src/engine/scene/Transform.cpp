@@ -66,18 +66,26 @@ const glm::mat4& Transform::WorldToLocalMatrix() const {
 }
 
 glm::vec3 Transform::Position() const {
-    if (!Parent()) {
+    const Transform* parent = Parent();
+    if (!parent) {
         return localPosition_;
     }
-    return glm::vec3(LocalToWorldMatrix()[3]);
+    if (!dirty_) {
+        return glm::vec3(localToWorld_[3]);
+    }
+    // The last column of LocalToWorldMatrix, added up in the same order, without building the rest.
+    const glm::mat4& toWorld = parent->LocalToWorldMatrix();
+    return glm::vec3(toWorld[0] * localPosition_.x + toWorld[1] * localPosition_.y +
+                     toWorld[2] * localPosition_.z + toWorld[3] * 1.0f);
 }
 
 glm::quat Transform::Rotation() const {
-    if (!Parent()) {
+    const Transform* parent = Parent();
+    if (!parent) {
         return localRotation_;
     }
-    LocalToWorldMatrix();
-    return worldRotation_;
+    // The same product LocalToWorldMatrix keeps, without building the matrices.
+    return dirty_ ? parent->Rotation() * localRotation_ : worldRotation_;
 }
 
 glm::vec3 Transform::LossyScale() const {

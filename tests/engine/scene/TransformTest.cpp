@@ -59,4 +59,31 @@ TEST(TransformTest, WorldPlacementFollowsEveryChangeOfAParent) {
     ExpectSameTurn(leaf.LocalRotation(), Yaw(55), "local rotation under the turned root");
 }
 
+// A read right after a change (the matrices not yet rebuilt) gives the very same numbers as the
+// matrices give once rebuilt: code that reads a walking customer's position before and after the
+// matrices are rebuilt must not see it move.
+TEST(TransformTest, ReadsBeforeAndAfterTheMatricesAreRebuiltAgreeExactly) {
+    Engine::World world;
+    world.GetLog().SetEcho(false);
+    Transform& root = world.CreateObject("Root").GetTransform();
+    Transform& middle = world.CreateObject("Middle", &root.GetSceneObject()).GetTransform();
+    Transform& leaf = world.CreateObject("Leaf", &middle.GetSceneObject()).GetTransform();
+    root.SetLocalPositionAndRotation({10.3f, 0.7f, -4.1f}, Yaw(37.3f));
+    root.SetLocalScale({1.5f, 1.0f, 0.75f});
+    middle.SetLocalPositionAndRotation({0.13f, 0.0f, 2.9f}, Yaw(-71.9f));
+    for (int step = 0; step < 20; ++step) {
+        leaf.SetLocalPositionAndRotation({0.37f * static_cast<float>(step), 0.01f, -1.7f},
+                                         Yaw(13.1f * static_cast<float>(step)));
+        if (step % 5 == 0) {
+            middle.SetLocalRotation(Yaw(3.3f * static_cast<float>(step)));
+        }
+        const glm::vec3 position = leaf.Position();
+        const glm::quat rotation = leaf.Rotation();
+        const glm::mat4& matrix = leaf.LocalToWorldMatrix();
+        EXPECT_EQ(position, glm::vec3(matrix[3])) << "step " << step;
+        EXPECT_EQ(rotation, leaf.Rotation()) << "step " << step;
+        EXPECT_EQ(position, leaf.Position()) << "step " << step;
+    }
+}
+
 } // namespace

@@ -11,8 +11,17 @@
 #include "game/market/customers/behaviors/CustomerInteractionBehavior.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 namespace Larkspur::UI::Presenters {
+namespace {
+
+// Rotations this close (the cosine of half the angle between them: a sixth of a degree) count as the
+// same facing.
+constexpr float FacingTolerance = 1.0f - 1e-6f;
+
+} // namespace
 
 void FadingProgressPresenterBase::OnStart() {
     // The bar is drawn by its fill amount whatever type it was authored with.
@@ -42,7 +51,12 @@ void FadingProgressPresenterBase::OnUpdate() {
     }
     if (group->Alpha() > 0) {
         if (const Engine::Camera* camera = Engine::Camera::Main(GetWorld())) {
-            GetSceneObject().GetTransform().SetRotation(camera->GetSceneObject().GetTransform().Rotation());
+            // Most frames nothing turned: the indicator already faces the camera.
+            Engine::Transform& transform = GetSceneObject().GetTransform();
+            const glm::quat facing = camera->GetSceneObject().GetTransform().Rotation();
+            if (std::abs(glm::dot(transform.Rotation(), facing)) < FacingTolerance) {
+                transform.SetRotation(facing);
+            }
         }
     }
 }
