@@ -80,3 +80,24 @@ void BM_ContentInstantiateTemplate(benchmark::State& state) {
 BENCHMARK(BM_ContentInstantiateTemplate)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// The shipped customer template built under an inactive parent: its objects, components, fields and
+// references, without the market its components would wake up in.
+void BM_ContentBuildShippedCustomer(benchmark::State& state) {
+    Larkspur::GameContent content;
+    if (!content.Load(LARKSPUR_CONTENT_DIR).empty()) {
+        state.SkipWithError("the shipped content has problems (larkspur content validate lists them)");
+        return;
+    }
+    const auto customer = content.Database().FindTemplate("templates/customer.json");
+    Engine::World world;
+    world.GetLog().SetEcho(false);
+    Engine::SceneObject& shelf = world.CreateObject("Shelf");
+    shelf.SetActive(false);
+    for (auto _ : state) {
+        Engine::SceneObject& instance = world.Instantiate(*customer, &shelf);
+        benchmark::DoNotOptimize(&instance);
+        world.DestroyImmediate(instance);
+    }
+}
+BENCHMARK(BM_ContentBuildShippedCustomer)->Unit(benchmark::kMicrosecond);

@@ -152,9 +152,8 @@ void HierarchyBuilder::AddComponents(const ObjectPlan& plan, SceneObject& object
 void HierarchyBuilder::ApplyFields() {
     ReadContext context(registry_, &content_, problems_);
     for (const FieldLayer& layer : layers_) {
-        context.SetLocation(layer.scope->document->File(),
-                            layer.scope->hierarchy.PathOf(layer.component->GetSceneObject()) + ":" +
-                                layer.type->Name());
+        context.SetLocation(layer.scope->document->File(), layer.scope->hierarchy,
+                            layer.component->GetSceneObject(), layer.type->Name());
         context.SetScope(&layer.scope->hierarchy);
         auto partial = context.SetPartial(layer.isOverride);
         void* target = layer.type->Cast(*layer.component);

@@ -5,6 +5,16 @@
 #include <algorithm>
 
 namespace Engine::Content {
+namespace {
+
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '\'').append(text).append(1, '\'');
+    return quoted;
+}
+
+} // namespace
 
 HierarchyScope HierarchyScope::ForScene(std::vector<SceneObject*> roots) {
     HierarchyScope scope;
@@ -21,8 +31,9 @@ HierarchyScope HierarchyScope::ForTemplate(SceneObject& root, std::string rootNa
 }
 
 SceneObject* HierarchyScope::Find(std::string_view path, std::string& problem) const {
-    std::string quoted = "'";
-    quoted.append(path).append("'");
+    // The messages are put together only when there is a problem: paths are resolved for every
+    // reference of every instance made at run time.
+    const std::string_view whole = path;
     if (isTemplate_ && (path.empty() || path == ".")) {
         return roots_.empty() ? nullptr : roots_.front();
     }
@@ -33,13 +44,11 @@ SceneObject* HierarchyScope::Find(std::string_view path, std::string& problem) c
     const std::vector<SceneObject*>* level = &roots_;
     if (isTemplate_) {
         if (roots_.empty()) {
-            problem = "no object at " + quoted;
+            problem = "no object at " + Quoted(whole);
             return nullptr;
         }
         level = &roots_.front()->Children();
     }
-    SceneObject* current = nullptr;
-    std::string walked;
     while (true) {
         const std::size_t slash = path.find('/');
         const std::string_view name = path.substr(0, slash);
@@ -51,26 +60,27 @@ SceneObject* HierarchyScope::Find(std::string_view path, std::string& problem) c
                 ++matches;
             }
         }
-        const std::string under = walked.empty()
-                                      ? std::string(isTemplate_ ? "the root" : "the scene's top level")
-                                      : "'" + walked + "'";
-        if (matches == 0) {
-            problem =
-                "no object at " + quoted + " (" + under + " has no child named '" + std::string(name) + "')";
+        if (matches != 1) {
+            // The part of the path walked so far, up to the name that did not resolve.
+            const std::string_view walked =
+                whole.substr(0, std::max<std::size_t>(whole.size() - path.size(), 1) - 1);
+            const std::string under = walked.empty()
+                                          ? std::string(isTemplate_ ? "the root" : "the scene's top level")
+                                          : Quoted(walked);
+            if (matches == 0) {
+                problem = "no object at " + Quoted(whole) + " (" + under + " has no child named '" +
+                          std::string(name) + "')";
+            } else {
+                problem = "object path " + Quoted(whole) + " is ambiguous: " + under + " has " +
+                          std::to_string(matches) + " children named '" + std::string(name) + "'";
+            }
             return nullptr;
         }
-        if (matches > 1) {
-            problem = "object path " + quoted + " is ambiguous: " + under + " has " +
-                      std::to_string(matches) + " children named '" + std::string(name) + "'";
-            return nullptr;
-        }
-        current = match;
-        walked.append(walked.empty() ? "" : "/").append(name);
         if (slash == std::string_view::npos) {
-            return current;
+            return match;
         }
         path.remove_prefix(slash + 1);
-        level = &current->Children();
+        level = &match->Children();
     }
 }
 

@@ -39,6 +39,17 @@ ReadContext::ReadContext(const TypeRegistry& registry, const ContentDatabase* co
 void ReadContext::SetLocation(std::string file, std::string objectPath) {
     file_ = std::move(file);
     objectPath_ = std::move(objectPath);
+    pathHierarchy_ = nullptr;
+    fieldPath_.clear();
+}
+
+void ReadContext::SetLocation(const std::string& file, const HierarchyScope& hierarchy,
+                              const SceneObject& object, const std::string& componentType) {
+    file_.assign(file);
+    objectPath_.clear();
+    pathHierarchy_ = &hierarchy;
+    pathObject_ = &object;
+    pathComponentType_ = &componentType;
     fieldPath_.clear();
 }
 
@@ -64,6 +75,10 @@ ReadContext::PartialGuard ReadContext::SetPartial(bool partial) {
 }
 
 void ReadContext::Problem(std::string message) {
+    if (pathHierarchy_ != nullptr) {
+        objectPath_ = pathHierarchy_->PathOf(*pathObject_) + ":" + *pathComponentType_;
+        pathHierarchy_ = nullptr;
+    }
     problems_.push_back({file_, objectPath_, fieldPath_, std::move(message)});
 }
 
@@ -229,7 +244,6 @@ Object* ReadContext::FindObject(std::string_view reference, const ObjectTarget& 
         Problem(why);
         return nullptr;
     }
-    const std::string wanted = registry_.NameOf(target.type);
     if (target.sceneObject) {
         if (typed) {
             Problem("expected an object, got the component reference '" + std::string(reference) + "'");
@@ -256,10 +270,11 @@ Object* ReadContext::FindObject(std::string_view reference, const ObjectTarget& 
         }
     }
     if (namedFound && named) {
-        Problem("expected a " + wanted + ", got '" + std::string(reference) + "', which is a " +
-                named->Name());
+        Problem("expected a " + registry_.NameOf(target.type) + ", got '" + std::string(reference) +
+                "', which is a " + named->Name());
     } else {
-        Problem(fmt::format("'{}' has no {} component", path, named ? named->Name() : wanted));
+        Problem(fmt::format("'{}' has no {} component", path,
+                            named ? named->Name() : registry_.NameOf(target.type)));
     }
     return nullptr;
 }

@@ -26,6 +26,7 @@
 namespace Engine {
 class Object;
 class Asset;
+class SceneObject;
 } // namespace Engine
 
 namespace Engine::Content {
@@ -55,6 +56,11 @@ public:
     const ContentDatabase* Content() const { return content_; }
 
     void SetLocation(std::string file, std::string objectPath);
+    // The fields of a component of object: the location names the object's path in hierarchy and the
+    // component's type, worked out only if a problem is recorded (a run-time instance reads the fields
+    // of every component and rarely has one).
+    void SetLocation(const std::string& file, const HierarchyScope& hierarchy, const SceneObject& object,
+                     const std::string& componentType);
     const std::string& File() const { return file_; }
     void SetScope(const HierarchyScope* scope) { scope_ = scope; }
 
@@ -117,6 +123,10 @@ private:
     const HierarchyScope* scope_ = nullptr;
     std::string file_;
     std::string objectPath_;
+    // Set while objectPath_ is still to be worked out (the second SetLocation).
+    const HierarchyScope* pathHierarchy_ = nullptr;
+    const SceneObject* pathObject_ = nullptr;
+    const std::string* pathComponentType_ = nullptr;
     std::string fieldPath_;
     bool partial_ = false;
 };
