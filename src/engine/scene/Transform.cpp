@@ -8,10 +8,12 @@
 namespace Engine {
 
 void Transform::MarkDirty() {
-    if (dirty_) {
+    if (dirty_ && rotationDirty_ && positionDirty_) {
         return; // children of a dirty transform are dirty already
     }
     dirty_ = true;
+    rotationDirty_ = true;
+    positionDirty_ = true;
     for (SceneObject* child : owner_.Children()) {
         child->GetTransform().MarkDirty();
     }
@@ -45,12 +47,15 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
         const Transform* parent = Parent();
         if (parent) {
             localToWorld_ = parent->LocalToWorldMatrix() * local;
-            worldRotation_ = parent->worldRotation_ * localRotation_;
+            worldRotation_ = parent->Rotation() * localRotation_;
         } else {
             localToWorld_ = local;
             worldRotation_ = localRotation_;
         }
+        worldPosition_ = glm::vec3(localToWorld_[3]);
         dirty_ = false;
+        rotationDirty_ = false;
+        positionDirty_ = false;
         inverseValid_ = false;
     }
     return localToWorld_;
@@ -70,13 +75,14 @@ glm::vec3 Transform::Position() const {
     if (!parent) {
         return localPosition_;
     }
-    if (!dirty_) {
-        return glm::vec3(localToWorld_[3]);
+    if (positionDirty_) {
+        // The last column of LocalToWorldMatrix, added up in the same order, without building the rest.
+        const glm::mat4& toWorld = parent->LocalToWorldMatrix();
+        worldPosition_ = glm::vec3(toWorld[0] * localPosition_.x + toWorld[1] * localPosition_.y +
+                                   toWorld[2] * localPosition_.z + toWorld[3] * 1.0f);
+        positionDirty_ = false;
     }
-    // The last column of LocalToWorldMatrix, added up in the same order, without building the rest.
-    const glm::mat4& toWorld = parent->LocalToWorldMatrix();
-    return glm::vec3(toWorld[0] * localPosition_.x + toWorld[1] * localPosition_.y +
-                     toWorld[2] * localPosition_.z + toWorld[3] * 1.0f);
+    return worldPosition_;
 }
 
 glm::quat Transform::Rotation() const {
@@ -84,8 +90,11 @@ glm::quat Transform::Rotation() const {
     if (!parent) {
         return localRotation_;
     }
-    // The same product LocalToWorldMatrix keeps, without building the matrices.
-    return dirty_ ? parent->Rotation() * localRotation_ : worldRotation_;
+    if (rotationDirty_) {
+        worldRotation_ = parent->Rotation() * localRotation_;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 glm::vec3 Transform::LossyScale() const {

@@ -2,9 +2,10 @@
 // world placement derived from them. The hierarchy itself (parent, ordered children) lives on
 // SceneObject; Transform offers the familiar hierarchy operations and forwards them.
 //
-// Conventions: +Y is up, +Z is forward, +X is right. The world matrix, the world rotation and the
-// inverse of the world matrix are cached and recomputed, when read, after this transform or one of
-// its parents changed.
+// Conventions: +Y is up, +Z is forward, +X is right. The world matrix, the world position, the world
+// rotation and the inverse of the world matrix are cached and recomputed, when read, after this
+// transform or one of its parents changed; each is recomputed on its own (a moved object whose
+// position is read does not build its matrix), and gives the same numbers as the matrix would.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -84,7 +85,12 @@ private:
     mutable glm::mat4 localToWorld_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::mat4 worldToLocal_{1.0f};
+    mutable glm::vec3 worldPosition_{0.0f};
+    // What is to be recomputed: the world matrix, the world rotation, the world position. When a
+    // transform has one of them to recompute, so have all its children.
     mutable bool dirty_ = true;
+    mutable bool rotationDirty_ = true;
+    mutable bool positionDirty_ = true;
     // worldToLocal_ is the inverse of localToWorld_ as it is now; cleared whenever that changes.
     mutable bool inverseValid_ = false;
 };
