@@ -149,6 +149,11 @@ private:
     bool withinStoppingDistance_ = false;
     // Obstacle avoidance is on in the crowd (other agents near, not on the last stretch).
     bool avoiding_ = false;
+    // A turn towards the velocity still under way after the last crowd step, carried on in the
+    // frames before the next: the heading (radians about +Y) it has reached and the one it turns to.
+    bool turning_ = false;
+    float heading_ = 0.0f;
+    float targetHeading_ = 0.0f;
     // The length of the path beyond the crowd's corners, from tailFrom_ to tailTo_.
     mutable bool tailValid_ = false;
     mutable glm::vec3 tailFrom_{0.0f};

@@ -179,6 +179,35 @@ void NavigationSystem::CarryWalkers() {
             continue;
         }
         agent->GetTransform().SetPosition(ToVec3(crowdAgent.npos) + ToVec3(crowdAgent.vel) * gathered_);
+        if (agent->turning_ && agent->updateRotation_) {
+            CarryTurn(*agent, world_.GetTime().DeltaTime());
+        }
+    }
+}
+
+void NavigationSystem::Turn(NavMeshAgent& agent, const dtCrowdAgent& crowdAgent, float deltaTime) {
+    agent.turning_ = false;
+    const float vx = crowdAgent.vel[0];
+    const float vz = crowdAgent.vel[2];
+    if (!agent.updateRotation_ || !(agent.angularSpeed_ > 0.0f) ||
+        vx * vx + vz * vz <= kMinTurnSpeed * kMinTurnSpeed) {
+        return;
+    }
+    const glm::vec3 forward = agent.GetTransform().Forward();
+    agent.heading_ = std::atan2(forward.x, forward.z);
+    agent.targetHeading_ = std::atan2(vx, vz);
+    agent.turning_ = true;
+    CarryTurn(agent, deltaTime);
+}
+
+void NavigationSystem::CarryTurn(NavMeshAgent& agent, float deltaTime) {
+    const float maxTurn = glm::radians(agent.angularSpeed_) * deltaTime;
+    const float left = std::remainder(agent.targetHeading_ - agent.heading_, 2.0f * glm::pi<float>());
+    const float turn = std::clamp(left, -maxTurn, maxTurn);
+    agent.turning_ = turn != left;
+    if (turn != 0.0f) {
+        agent.heading_ += turn;
+        agent.GetTransform().SetRotation(glm::angleAxis(agent.heading_, glm::vec3(0.0f, 1.0f, 0.0f)));
     }
 }
 
@@ -196,7 +225,7 @@ void NavigationSystem::StepCrowd(float deltaTime) {
     crowd_->update(deltaTime, nullptr);
     for (NavMeshAgent* agent : agents_) {
         if (agent->crowdIndex_ >= 0 && !agent->standing_) {
-            AfterCrowdStep(*agent, deltaTime);
+            AfterCrowdStep(*agent);
             if (ComesToRest(*agent)) {
                 Stand(*agent);
             }
@@ -288,24 +317,12 @@ void NavigationSystem::SetCrowdCapacityLimit(int limit) {
     capacityLimit_ = std::clamp(limit, 1, kMaxCrowdCapacity);
 }
 
-void NavigationSystem::AfterCrowdStep(NavMeshAgent& agent, float deltaTime) {
+void NavigationSystem::AfterCrowdStep(NavMeshAgent& agent) {
     const dtCrowdAgent& crowdAgent = *crowd_->getAgent(agent.crowdIndex_);
     if (agent.updatePosition_ && crowdAgent.state != DT_CROWDAGENT_STATE_INVALID) {
-        Transform& transform = agent.GetTransform();
-        transform.SetPosition(ToVec3(crowdAgent.npos));
-        const float vx = crowdAgent.vel[0];
-        const float vz = crowdAgent.vel[2];
-        if (agent.updateRotation_ && agent.angularSpeed_ > 0.0f &&
-            vx * vx + vz * vz > kMinTurnSpeed * kMinTurnSpeed) {
-            const glm::vec3 forward = transform.Forward();
-            const float current = std::atan2(forward.x, forward.z);
-            const float maxTurn = glm::radians(agent.angularSpeed_) * deltaTime;
-            const float turn = std::clamp(
-                std::remainder(std::atan2(vx, vz) - current, 2.0f * glm::pi<float>()), -maxTurn, maxTurn);
-            if (turn != 0.0f) {
-                transform.SetRotation(glm::angleAxis(current + turn, glm::vec3(0.0f, 1.0f, 0.0f)));
-            }
-        }
+        agent.GetTransform().SetPosition(ToVec3(crowdAgent.npos));
+        // Turning goes by the frame, as in the frames between steps.
+        Turn(agent, crowdAgent, world_.GetTime().DeltaTime());
     }
     // Avoidance is sampled only where it helps: with other agents within reach, and short of the
     // last stretch of the path. Decided from this step's neighbours, used in the next one.

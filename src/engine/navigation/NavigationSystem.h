@@ -26,8 +26,9 @@
 // Step rate: by default the crowd advances in every frame. With a StepInterval it advances at that
 // fixed rate instead, by the time gathered since its last step, in the first frame that has gathered
 // at least the interval (frames of that length or longer step every frame); the transforms of the
-// walking agents it drives are carried on along their velocities in the frames between, so they
-// move every frame while paths, steering and avoidance are worked out at the fixed rate. Path
+// walking agents it drives are carried on along their velocities and turned towards them in the
+// frames between, so they move and turn every frame while paths, steering and avoidance are worked
+// out at the fixed rate. Path
 // requests made between steps are planned in the next step. A frame of no time (a time scale of 0)
 // always steps, so paths are still planned.
 //
@@ -51,6 +52,7 @@
 #include <vector>
 
 class dtCrowd;
+struct dtCrowdAgent;
 class dtNavMeshQuery;
 
 namespace Engine {
@@ -141,10 +143,14 @@ private:
     // corner of the path (length is then the straight distance).
     bool MeasureTail(const NavMeshAgent& agent, const glm::vec3& from, float& length) const;
     void StepCrowd(float deltaTime);
-    void AfterCrowdStep(NavMeshAgent& agent, float deltaTime);
+    void AfterCrowdStep(NavMeshAgent& agent);
     // Between crowd steps: carries the transforms of the walking agents along their velocities by
-    // the time gathered since the last step.
+    // the time gathered since the last step, and turns them as in a step.
     void CarryWalkers();
+    // Turns a turning agent's transform from its heading towards its velocity, at most its angular
+    // speed for the time; what is left of the turn is carried on between steps (CarryTurn).
+    void Turn(NavMeshAgent& agent, const dtCrowdAgent& crowdAgent, float deltaTime);
+    void CarryTurn(NavMeshAgent& agent, float deltaTime);
     // Whether the agent has come to rest after this step.
     bool ComesToRest(const NavMeshAgent& agent) const;
     // Takes a resting agent out of the crowd's steering, and puts it back.

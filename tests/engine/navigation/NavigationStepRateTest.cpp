@@ -119,6 +119,52 @@ TEST_F(NavigationStepRateTest, WalkerMovesEveryFrameAndKeepsToTheEveryFrameWalk)
     EXPECT_LT(HorizontalDistance(fixedRate.back(), {20.0f, 0.0f, -3.0f}), 0.05f);
 }
 
+// Turning goes by the frame whatever the step rate: the turn towards the velocity goes on in the
+// frames between steps, never more than the angular speed allows in a frame, and ends as it does
+// in an every-frame crowd.
+TEST_F(NavigationStepRateTest, WalkerTurnsInEveryFrameBetweenSteps) {
+    const float kFifteenHertz = 1.0f / 15.0f;
+    std::vector<float> finals;
+    for (const float interval : {0.0f, kFifteenHertz}) {
+        Engine::World local;
+        local.GetLog().SetEcho(false);
+        auto& navigation = local.GetSystem<Engine::NavigationSystem>();
+        ASSERT_TRUE(navigation.Build(FixtureMarket()));
+        navigation.SetStepInterval(interval);
+        Engine::SceneObject& object = local.CreateObject("Walker");
+        object.GetTransform().SetPosition({2.0f, 0.0f, 0.0f});
+        object.GetTransform().SetEulerAngles({0.0f, 180.0f, 0.0f}); // facing -Z, walking +X
+        auto& agent = object.AddComponent<NavMeshAgent>();
+        agent.SetAngularSpeed(90.0f);
+        ASSERT_TRUE(agent.SetDestination({20.0f, 0.0f, 0.0f}));
+        const auto yaw = [&] {
+            const glm::vec3 forward = object.GetTransform().Forward();
+            return glm::degrees(std::atan2(forward.x, forward.z));
+        };
+        // Under way: the turn starts once the agent has speed.
+        const float facing = yaw();
+        for (int frame = 0; frame < kFramesPerSecond && yaw() == facing; ++frame) {
+            local.Step(kFrame);
+        }
+        float previous = yaw();
+        int heldFrames = 0;
+        for (int frame = 0; frame < kFramesPerSecond / 2; ++frame) {
+            local.Step(kFrame);
+            const float turned = std::abs(std::remainder(yaw() - previous, 360.0f));
+            EXPECT_LE(turned, 90.0f * kFrame + 1e-3f) << "interval " << interval << ", frame " << frame;
+            heldFrames += turned < 1e-3f ? 1 : 0;
+            previous = yaw();
+        }
+        EXPECT_EQ(heldFrames, 0) << "interval " << interval << ": frames that did not turn mid-turn";
+        for (int frame = 0; frame < kFramesPerSecond; ++frame) {
+            local.Step(kFrame);
+        }
+        finals.push_back(yaw());
+    }
+    EXPECT_NEAR(finals[0], 90.0f, 1.0f) << "faces along the corridor";
+    EXPECT_NEAR(finals[1], finals[0], 1.0f);
+}
+
 TEST_F(NavigationStepRateTest, RemainingDistanceShrinksBetweenSteps) {
     Navigation().SetStepInterval(kThirtyHertz);
     NavMeshAgent& agent = AddAgent("Walker", {-4.0f, 0.0f, 4.0f});
