@@ -12,10 +12,10 @@
 namespace Larkspur {
 namespace {
 
-// The crowd plans, steers and avoids 20 times a simulated second; customers walk at a metre or two a
-// second, so a step moves them 5 to 10 centimetres, and their transforms still move in every frame.
-// One frame in three of a 60 Hz game pays for the crowd.
-constexpr float CrowdStepInterval = 1.0f / 20.0f;
+// The crowd plans, steers and avoids 15 times a simulated second; customers walk at a metre or two a
+// second, so a step moves them 7 to 13 centimetres, and their transforms still move and turn in every
+// frame. One frame in four of a 60 Hz game pays for the crowd.
+constexpr float CrowdStepInterval = 1.0f / 15.0f;
 // Up to this many walkers the crowd steps in every frame: the first sections' few customers cost
 // little at any rate, and the market's opening minutes play exactly as they always have.
 constexpr int SmallCrowd = 15;
