@@ -56,6 +56,9 @@ constexpr float kArrivedDistance = 0.02f;
 // once it is slower than this (m/s); so does an arrived one.
 constexpr float kRestSpeed = 0.05f;
 
+// The step rate the crowd's slowing down at the end of a path is kept to (see ApproachSpeedScale).
+constexpr float kApproachReferenceRate = 60.0f;
+
 // Adaptive velocity sampling per avoidance quality (Detour's sample presets: 11, 22, 45 and 66
 // sampled velocities). Index = ObstacleAvoidanceType - 1.
 struct AvoidancePattern {
@@ -99,6 +102,57 @@ void CopyAgentState(const dtCrowdAgent& from, dtCrowdAgent& to) {
     to.targetPathqRef = DT_PATHQ_INVALID;
     to.targetReplan = from.targetReplan;
     to.targetReplanTime = from.targetReplanTime;
+}
+
+// The end of an agent's path when it is within the last two radii of it, where Detour slows it in
+// proportion to the distance left; null elsewhere (or before the crowd has found its corners).
+const float* ApproachedEnd(const dtCrowdAgent& agent) {
+    const int count = agent.ncorners;
+    const float slowDownRadius = agent.params.radius * 2.0f;
+    if (count == 0 || (agent.cornerFlags[count - 1] & DT_STRAIGHTPATH_END) == 0 || !(slowDownRadius > 0.0f)) {
+        return nullptr;
+    }
+    const float* end = &agent.cornerVerts[(count - 1) * 3];
+    return dtVdist2DSqr(agent.npos, end) < slowDownRadius * slowDownRadius ? end : nullptr;
+}
+
+// The share of the distance left to the end that an every-frame crowd at kApproachReferenceRate
+// takes off over time seconds of slowing down at speed.
+float ApproachShare(const dtCrowdAgent& agent, float speed, float time) {
+    const float perStep = std::min(speed / (agent.params.radius * 2.0f) / kApproachReferenceRate, 1.0f);
+    return 1.0f - std::pow(1.0f - perStep, time * kApproachReferenceRate);
+}
+
+// Detour moves a slowing agent at its slowed speed for the whole step, so a step takes off a share
+// of the distance left that grows with the step's length: at a lower step rate agents would arrive
+// sooner. Over the last stretch the agent's speed is scaled so that a step of any length takes off
+// what the reference crowd takes off in the same time.
+float ApproachSpeedScale(const dtCrowdAgent& agent, float speed, float stepTime) {
+    if (!(speed > 0.0f) || !(stepTime > 0.0f) || ApproachedEnd(agent) == nullptr) {
+        return 1.0f;
+    }
+    const float share = speed / (agent.params.radius * 2.0f) * stepTime;
+    return std::clamp(ApproachShare(agent, speed, stepTime) / share, 0.0f, 1.0f);
+}
+
+// Where a walker is carried to between steps, time seconds after the last: along its velocity, but
+// on the last stretch no closer to the end than the steps would bring it (carried along its
+// velocity it would run ahead of a crowd that keeps slowing it, and arrive early).
+glm::vec3 CarriedPosition(const dtCrowdAgent& agent, float speed, float time) {
+    const glm::vec3 position = ToVec3(agent.npos);
+    const glm::vec3 carried = position + ToVec3(agent.vel) * time;
+    const float* end = ApproachedEnd(agent);
+    if (end == nullptr || !(speed > 0.0f)) {
+        return carried;
+    }
+    const glm::vec3 target = ToVec3(end);
+    const float left = glm::length(glm::vec2(position.x - target.x, position.z - target.z));
+    const float keep = left * (1.0f - ApproachShare(agent, speed, time));
+    if (!(left > 0.0f) || glm::length(glm::vec2(carried.x - target.x, carried.z - target.z)) >= keep) {
+        return carried;
+    }
+    // As far along the line from where it stood to the end as the steps would bring it.
+    return target + (position - target) * (keep / left);
 }
 
 bool IsFirstPlanPending(const dtCrowdAgent& agent) {
@@ -178,7 +232,7 @@ void NavigationSystem::CarryWalkers() {
         if (crowdAgent.state != DT_CROWDAGENT_STATE_WALKING) {
             continue;
         }
-        agent->GetTransform().SetPosition(ToVec3(crowdAgent.npos) + ToVec3(crowdAgent.vel) * gathered_);
+        agent->GetTransform().SetPosition(CarriedPosition(crowdAgent, agent->Speed(), gathered_));
         if (agent->turning_ && agent->updateRotation_) {
             CarryTurn(*agent, world_.GetTime().DeltaTime());
         }
@@ -217,10 +271,15 @@ void NavigationSystem::StepCrowd(float deltaTime) {
         if (agent->crowdIndex_ < 0 || agent->standing_) {
             continue;
         }
-        unsigned char& flags = crowd_->getEditableAgent(agent->crowdIndex_)->params.updateFlags;
+        dtCrowdAgent& crowdAgent = *crowd_->getEditableAgent(agent->crowdIndex_);
+        unsigned char& flags = crowdAgent.params.updateFlags;
         const bool shorten = (step + agent->crowdIndex_) % kVisibilityInterval == 0;
         flags = static_cast<unsigned char>(shorten ? flags | DT_CROWD_OPTIMIZE_VIS
                                                    : flags & ~DT_CROWD_OPTIMIZE_VIS);
+        if (!agent->Halted()) {
+            crowdAgent.params.maxSpeed =
+                agent->Speed() * ApproachSpeedScale(crowdAgent, agent->Speed(), deltaTime);
+        }
     }
     crowd_->update(deltaTime, nullptr);
     for (NavMeshAgent* agent : agents_) {
@@ -638,7 +697,8 @@ float NavigationSystem::PathRemaining(const NavMeshAgent& agent) const {
     float position[3];
     dtVcopy(position, crowdAgent.npos);
     if (!agent.standing_ && crowdAgent.state == DT_CROWDAGENT_STATE_WALKING) {
-        dtVmad(position, crowdAgent.npos, crowdAgent.vel, gathered_);
+        const glm::vec3 carried = CarriedPosition(crowdAgent, agent.speed_, gathered_);
+        dtVset(position, carried.x, carried.y, carried.z);
     }
     const float* end = crowdAgent.corridor.getTarget();
     const int count = crowdAgent.ncorners;

@@ -165,6 +165,46 @@ TEST_F(NavigationStepRateTest, WalkerTurnsInEveryFrameBetweenSteps) {
     EXPECT_NEAR(finals[1], finals[0], 1.0f);
 }
 
+// Game code waits for a walker to come within a few centimetres of its destination. At any step
+// rate that happens when it does in an every-frame crowd, within a frame or two, and the walker's
+// transform does not run ahead of the crowd towards the end.
+TEST_F(NavigationStepRateTest, WalkersArriveWhenAnEveryFrameCrowdHasThemArrive) {
+    constexpr float kReached = 0.1f;
+    const auto arrival = [](float interval, float speed, float& closest) {
+        Engine::World local;
+        local.GetLog().SetEcho(false);
+        auto& navigation = local.GetSystem<Engine::NavigationSystem>();
+        EXPECT_TRUE(navigation.Build(FixtureMarket()));
+        navigation.SetStepInterval(interval);
+        Engine::SceneObject& object = local.CreateObject("Walker");
+        object.GetTransform().SetPosition({-4.0f, 0.0f, 4.0f});
+        auto& agent = object.AddComponent<NavMeshAgent>();
+        agent.SetSpeed(speed);
+        const glm::vec3 destination{4.0f, 0.0f, 4.0f};
+        EXPECT_TRUE(agent.SetDestination(destination));
+        closest = 1e9f;
+        for (int frame = 0; frame < 20 * kFramesPerSecond; ++frame) {
+            local.Step(kFrame);
+            if (frame > 0 && !agent.PathPending() && agent.RemainingDistance() < kReached) {
+                // How near the end the transform was carried while still on its way.
+                return frame;
+            }
+            closest = std::min(closest, HorizontalDistance(object.GetTransform().Position(), destination));
+        }
+        return -1;
+    };
+    for (const float speed : {1.5f, 3.5f, 7.0f}) {
+        float closest = 0.0f;
+        const int everyFrame = arrival(0.0f, speed, closest);
+        ASSERT_GT(everyFrame, 0) << "speed " << speed;
+        for (const float interval : {1.0f / 30.0f, 1.0f / 20.0f, 1.0f / 15.0f}) {
+            const int fixedRate = arrival(interval, speed, closest);
+            EXPECT_NEAR(fixedRate, everyFrame, 2) << "speed " << speed << ", interval " << interval;
+            EXPECT_GT(closest, kReached * 0.5f) << "speed " << speed << ", interval " << interval;
+        }
+    }
+}
+
 TEST_F(NavigationStepRateTest, RemainingDistanceShrinksBetweenSteps) {
     Navigation().SetStepInterval(kThirtyHertz);
     NavMeshAgent& agent = AddAgent("Walker", {-4.0f, 0.0f, 4.0f});
