@@ -3,6 +3,7 @@
 #include "app/PlainText.h"
 #include "app/SectionView.h"
 #include "engine/World.h"
+#include "engine/core/MemoCast.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "game/camera/RailCameraController.h"
@@ -58,11 +59,6 @@ Engine::SceneObject* InterfaceRoot() {
         root = root->Parent();
     }
     return root;
-}
-
-template <class T> T* InInterface() {
-    Engine::SceneObject* root = InterfaceRoot();
-    return root ? root->GetComponentInChildren<T>(true) : nullptr;
 }
 
 Engine::SceneObject* SectionRoot(const Market::IMarketSection& section) {
@@ -226,12 +222,27 @@ void Autoplayer::RestoreCamera() {
     }
 }
 
+template <class T> T* Autoplayer::Kept(const Engine::SceneObject& root) const {
+    Engine::Ref<Engine::Component>& kept = kept_[{std::type_index(typeid(T)), &root}];
+    if (Engine::Component* component = kept.Get()) {
+        return Engine::MemoCast<T>(component);
+    }
+    T* found = root.GetComponentInChildren<T>(true);
+    kept = found;
+    return found;
+}
+
+template <class T> T* Autoplayer::InInterface() const {
+    Engine::SceneObject* root = InterfaceRoot();
+    return root ? Kept<T>(*root) : nullptr;
+}
+
 template <class T> T* Autoplayer::FindView() const {
     if (!UI::UiViewManager::Exists()) {
         return nullptr;
     }
     UI::UiViewManager& manager = *UI::UiViewManager::GetInstance();
-    if (T* found = manager.GetSceneObject().GetComponentInChildren<T>(true)) {
+    if (T* found = Kept<T>(manager.GetSceneObject())) {
         return found;
     }
     for (const auto& viewTemplate : manager.viewPrefabs) {
@@ -246,7 +257,7 @@ template <class T> T* Autoplayer::ActiveView() const {
     if (!UI::UiViewManager::Exists()) {
         return nullptr;
     }
-    T* view = UI::UiViewManager::GetInstance()->GetSceneObject().GetComponentInChildren<T>(true);
+    T* view = Kept<T>(UI::UiViewManager::GetInstance()->GetSceneObject());
     return view != nullptr && view->GetSceneObject().ActiveInHierarchy() ? view : nullptr;
 }
 

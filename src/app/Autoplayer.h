@@ -14,13 +14,18 @@
 #pragma once
 
 #include "app/InterfaceClicker.h"
+#include "engine/core/Object.h"
 
 #include <functional>
 #include <glm/glm.hpp>
 #include <iosfwd>
+#include <map>
 #include <string>
+#include <typeindex>
+#include <utility>
 
 namespace Engine {
+class Component;
 class SceneObject;
 class World;
 namespace UI {
@@ -87,6 +92,12 @@ private:
     // when the scene has no view manager or it does not know T.
     template <class T> T* FindView() const;
     template <class T> T* ActiveView() const;
+    // The first T in the interface the HUD stands in (inactive ones included).
+    template <class T> T* InInterface() const;
+    // The first T under root (inactive ones included), remembered: the views and presenters live as
+    // long as the interface, and looking them up in the whole hierarchy at every decision was much
+    // of the autoplayer's own time. Searched again once the one found is gone.
+    template <class T> T* Kept(const Engine::SceneObject& root) const;
     void HideOpenViews();
 
     // An affordable upgrade level below its max, with the section or desk it belongs to.
@@ -118,6 +129,8 @@ private:
     bool cameraMoved_ = false;
     bool cameraWasHeld_ = false;
     glm::vec3 cameraPosition_{0, 0, 0};
+    mutable std::map<std::pair<std::type_index, const Engine::SceneObject*>, Engine::Ref<Engine::Component>>
+        kept_;
     float cameraRailPosition_ = 0;
 
     int interfaceClicks_ = 0;
