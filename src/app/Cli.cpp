@@ -108,6 +108,11 @@ int RunCommandLine(int argc, char** argv) {
         ->check(CLI::IsMember(StartViewNames()));
     playCommand->add_flag("--stats", play.stats,
                           "At exit: frames, frame rate, CPU time per frame, draw calls and triangles.");
+    playCommand
+        ->add_option(
+            "--warm-up-frames", play.warmUpFrames,
+            "With --stats: leave the first N frames (counted in --seconds) out of the figures per frame.")
+        ->check(CLI::Range(0, 100000000));
     playCommand->add_flag("--mute", play.mute, "Play without sound: no sound device is opened.");
     playCommand->add_flag(
         "--log-sales", play.logSales,

@@ -107,8 +107,10 @@ private:
     Platform::Posix::SystemWallClock wall_;
 };
 
-struct FrameStats {
+// What the measured frames cost (all of them, or those after the warm-up).
+struct FrameCosts {
     std::int64_t frames = 0;
+    Clock::time_point since;
     double simulationSeconds = 0;
     double renderSeconds = 0;
     double buildSeconds = 0;
@@ -116,6 +118,11 @@ struct FrameStats {
     std::uint64_t maxDrawCalls = 0;
     std::uint64_t interfaceDrawCalls = 0;
     std::uint64_t triangles = 0;
+};
+
+struct FrameStats {
+    std::int64_t frames = 0;
+    FrameCosts costs;
     // Metres the camera moved along its rail: under a finger, by keys, and on its own (coasting
     // or springing back); and how far past an end it went at most.
     float railDragged = 0;
@@ -294,6 +301,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     bool paused = false;
     bool closed = false;
     const auto started = Clock::now();
+    stats.costs.since = started;
     auto previous = started;
     const double limit = options.seconds.value_or(offscreen ? 20.0 : 1e12);
     const double mixerStart = offscreen && mixer ? mixer->MixerClockSeconds() : -1.0;
@@ -380,14 +388,21 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
             stats.railPastEnd = std::max({stats.railPastEnd, -at, at - rail->RailLength()});
         }
         const Engine::DrawList& list = renderer.LastDrawList();
-        stats.renderSeconds += renderer.LastSubmitSeconds();
-        stats.buildSeconds += renderer.LastBuildSeconds();
-        stats.simulationSeconds += std::max(0.0, stepSeconds - renderer.LastSubmitSeconds());
+        FrameCosts& costs = stats.costs;
+        ++costs.frames;
+        costs.renderSeconds += renderer.LastSubmitSeconds();
+        costs.buildSeconds += renderer.LastBuildSeconds();
+        costs.simulationSeconds += std::max(0.0, stepSeconds - renderer.LastSubmitSeconds());
         const std::uint64_t drawCalls = list.DrawCalls() + interfaceRenderer.LastDrawCalls();
-        stats.drawCalls += drawCalls;
-        stats.maxDrawCalls = std::max(stats.maxDrawCalls, drawCalls);
-        stats.interfaceDrawCalls += interfaceRenderer.LastDrawCalls();
-        stats.triangles += list.Triangles();
+        costs.drawCalls += drawCalls;
+        costs.maxDrawCalls = std::max(costs.maxDrawCalls, drawCalls);
+        costs.interfaceDrawCalls += interfaceRenderer.LastDrawCalls();
+        costs.triangles += list.Triangles();
+        if (stats.frames == options.warmUpFrames) {
+            // The warm-up is over: the figures count from the next frame on.
+            costs = FrameCosts{};
+            costs.since = Clock::now();
+        }
         if (events.screenshotKey) {
             const auto file = ScreenshotName(environment.dataFolder);
             err << (SaveScreenshot(device, file) ? "larkspur: screenshot " : "larkspur: could not write ")
@@ -412,7 +427,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     }
     world.PostApplicationQuit();
     world.DeliverPlatformEvents();
-    const double wallSeconds = Seconds(Clock::now() - started);
+    const auto finished = Clock::now();
     if (!offscreen && !window->Fullscreen()) {
         preferences.SetInt(WindowWidthKey, window->WindowSize().x);
         preferences.SetInt(WindowHeightKey, window->WindowSize().y);
@@ -426,21 +441,25 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                        options.dev ? ", dev" : "");
     out << fmt::format("  played:    {:.1f} s in {} frames{}\n", played, stats.frames,
                        closed ? ", window closed" : "");
-    if (options.stats && stats.frames > 0) {
-        const auto frames = static_cast<double>(stats.frames);
+    if (options.stats && stats.costs.frames > 0) {
+        const FrameCosts& costs = stats.costs;
+        const auto frames = static_cast<double>(costs.frames);
         const glm::ivec2 size = device.DrawableSize();
-        out << fmt::format("  frames:    {} in {:.2f} s of wall time, {:.1f} per second\n", stats.frames,
-                           wallSeconds, frames / std::max(wallSeconds, 1e-9));
+        const double measuredSeconds = Seconds(finished - costs.since);
+        out << fmt::format(
+            "  frames:    {} in {:.2f} s of wall time, {:.1f} per second{}\n", costs.frames, measuredSeconds,
+            frames / std::max(measuredSeconds, 1e-9),
+            options.warmUpFrames > 0 ? fmt::format(", after {} warming up", options.warmUpFrames) : "");
         out << fmt::format("  cpu:       {:.3f} ms simulation, {:.3f} ms render submission per frame "
                            "({:.3f} ms building the draw list, the rest in the GL driver)\n",
-                           1000.0 * stats.simulationSeconds / frames, 1000.0 * stats.renderSeconds / frames,
-                           1000.0 * stats.buildSeconds / frames);
+                           1000.0 * costs.simulationSeconds / frames, 1000.0 * costs.renderSeconds / frames,
+                           1000.0 * costs.buildSeconds / frames);
         out << fmt::format(
             "  draws:     {:.1f} draw calls per frame (at most {}; {:.1f} of the interface), {:.0f} "
             "triangles per frame\n",
-            static_cast<double>(stats.drawCalls) / frames, stats.maxDrawCalls,
-            static_cast<double>(stats.interfaceDrawCalls) / frames,
-            static_cast<double>(stats.triangles) / frames);
+            static_cast<double>(costs.drawCalls) / frames, costs.maxDrawCalls,
+            static_cast<double>(costs.interfaceDrawCalls) / frames,
+            static_cast<double>(costs.triangles) / frames);
         out << fmt::format("  surface:   {}x{} pixels, {}x multisampling, vsync {}\n", size.x, size.y,
                            window->Samples(), window->Vsync() ? "on" : "off");
         out << fmt::format("  start:     first frame {:.0f} ms after launch\n", 1000.0 * firstFrameSeconds);

@@ -42,6 +42,9 @@ struct PlayOptions {
     // Development: the clocks read this many seconds late, as though the player had been away.
     std::optional<double> away;
     bool stats = false;
+    // The first frames, left out of the --stats figures per frame: shaders compiled, buffers grown,
+    // the crowd walked in.
+    std::int64_t warmUpFrames = 0;
     bool mute = false;
     bool logSales = false;
     VolumeOptions volumes;

@@ -376,6 +376,31 @@ TEST_F(CliTest, ViewSectionTakesOnlyTheNameOfAMarketSection) {
     EXPECT_EQ(locked.exitCode, 0) << locked.err;
 }
 
+TEST_F(CliTest, StatsLeaveTheWarmUpFramesOut) {
+    struct Case {
+        const char* warmUp;
+        const char* framesLine;
+    };
+    // Six offscreen frames of 1/60 s each.
+    const Case cases[] = {{"", "  frames:    6 in "},
+                          {"--warm-up-frames 2", "  frames:    4 in "},
+                          {"--warm-up-frames 6", nullptr}};
+    for (const Case& c : cases) {
+        const Result result = Run("play --offscreen --mute --seconds 0.1 --stats --data-dir " +
+                                  Data().string() + " " + c.warmUp);
+        ASSERT_EQ(result.exitCode, 0) << c.warmUp << result.err;
+        EXPECT_NE(result.out.find("played:    0.1 s in 6 frames"), std::string::npos)
+            << c.warmUp << result.out;
+        if (c.framesLine) {
+            EXPECT_NE(result.out.find(c.framesLine), std::string::npos) << c.warmUp << result.out;
+            EXPECT_NE(result.out.find("  cpu:  "), std::string::npos) << c.warmUp << result.out;
+        } else {
+            EXPECT_EQ(result.out.find("  cpu:  "), std::string::npos)
+                << "no frame left to measure" << result.out;
+        }
+    }
+}
+
 TEST_F(CliTest, EveryCommandHasHelp) {
     for (const std::string command :
          {"", "run", "save", "save dump", "save clear", "save backups", "save restore", "save export",

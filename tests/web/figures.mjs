@@ -4,7 +4,8 @@
 // - the full market's frame: the page's CPU time per frame (its simulation, and the whole frame)
 //   against the desktop build's simulation time per frame on the same save: at most twice it.
 // The full market is a save the desktop game plays to with every section open and the autoplayer's
-// purchases; both builds then play it for the same number of frames.
+// purchases; both builds then load it and play the same frames: 120 to warm up (shaders compiled,
+// buffers grown, and the crowd, which a save does not keep, walked in), then the 300 measured.
 //
 //     node tests/web/figures.mjs        (make web and the desktop build first; LARKSPUR_BINARY)
 //
@@ -54,16 +55,17 @@ try {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'larkspur-figures-'));
   try {
     desktop(['run', '--headless', '--seconds', '600', '--autoplay', '--unlock-sections', '--add-money', '100000000', '--data-dir', folder]);
+    const warmUp = 120;
     const frames = 300;
-    const played = desktop(['play', '--offscreen', '--mute', '--stats', '--seconds', String(frames / 60), '--data-dir', folder]);
+    const played = desktop(['play', '--offscreen', '--mute', '--stats', '--seconds', String((warmUp + frames) / 60),
+      '--warm-up-frames', String(warmUp), '--data-dir', folder]);
     const desktopMs = Number(/cpu:\s+([0-9.]+) ms simulation/.exec(played)[1]);
     const context = await env.browser.createBrowserContext();
     await importDataFolder(context, env.url, readFolder(folder));
     const page = await newPage(env.browser, { context });
     await page.goto(env.url + '?mute&fixed');
-    // Past the first frames (shaders compiled, buffers grown), then the same number as the desktop's.
-    const warm = await waitForFrames(page, 120, 300000);
-    const done = await waitForFrames(page, 120 + frames, 600000);
+    const warm = await waitForFrames(page, warmUp, 300000);
+    const done = await waitForFrames(page, warmUp + frames, 600000);
     const mean = (key) => (done[key] * done.frames - warm[key] * warm.frames) / (done.frames - warm.frames);
     const simulationMs = mean('simulationMs');
     const frameMs = mean('frameMs');
