@@ -13,9 +13,12 @@ set(ENV{NODE_PATH} "/usr/share/nodejs")
 set(CMAKE_C_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 
-# Exceptions are off by default in emscripten; the engine reports errors with them.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Exceptions are off by default in emscripten; the engine reports errors with them. WebAssembly's
+# own exceptions (node 20, current browsers), for every library, ours and third_party's alike: in
+# emscripten's JavaScript emulation each call that may throw inside a try or past a destructor
+# leaves the module through an invoke_ trampoline, about 150 a frame of the full market.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # A routine that ends hands control straight to the one awaiting it (symmetric transfer), which
 # clang compiles as a tail call: WebAssembly's tail calls (node 20, current browsers).
 # Only those: LLVM 14 miscompiles other tail calls that pass a struct by value (this-adjusting
