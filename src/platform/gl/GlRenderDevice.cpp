@@ -88,17 +88,11 @@ void main() {
 }
 )";
 
-// Replaces a streamed buffer's contents, growing it (doubling) when needed. The storage is orphaned
-// first, so the driver never has to copy a buffer the previous frame still reads.
-void Stream(GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+// Replaces a streamed buffer's contents with new storage of their size (orphaning the old, so the
+// driver never has to copy or wait for a buffer the previous frame still reads), in one call.
+void Stream(GLuint buffer, const void* data, std::size_t bytes) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    if (bytes > capacity) {
-        capacity = std::max(bytes, capacity * 2);
-    }
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-    if (bytes > 0) {
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
-    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), bytes > 0 ? data : nullptr, GL_STREAM_DRAW);
 }
 
 } // namespace
@@ -148,14 +142,14 @@ GlRenderDevice::GlRenderDevice() {
 
 GlRenderDevice::~GlRenderDevice() {
     for (auto& [serial, buffers] : meshes_) {
-        glDeleteVertexArrays(1, &buffers.vertexArray);
         glDeleteBuffers(1, &buffers.vertexBuffer);
     }
     glDeleteVertexArrays(1, &shadowArray_);
     glDeleteBuffers(1, &shadowQuad_);
     glDeleteBuffers(1, &shadowBuffer_);
-    for (const InstanceBuffer& slot : instanceBuffers_) {
-        glDeleteBuffers(1, &slot.buffer);
+    for (const BatchSlot& slot : slots_) {
+        glDeleteVertexArrays(1, &slot.vertexArray);
+        glDeleteBuffers(1, &slot.instanceBuffer);
     }
     glDeleteProgram(meshProgram_);
     glDeleteProgram(shadowProgram_);
@@ -174,44 +168,64 @@ const GlRenderDevice::MeshBuffers& GlRenderDevice::Buffers(const Engine::Mesh& m
     MeshBuffers buffers;
     const auto& vertices = mesh.Vertices();
     buffers.vertexCount = static_cast<int>(vertices.size());
-    glGenVertexArrays(1, &buffers.vertexArray);
     glGenBuffers(1, &buffers.vertexBuffer);
-    glBindVertexArray(buffers.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Engine::MeshVertex)),
                  vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Engine::MeshVertex),
-                          Offset(offsetof(Engine::MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Engine::MeshVertex),
-                          Offset(offsetof(Engine::MeshVertex, normal)));
-    for (GLuint attribute = 2; attribute <= 6; ++attribute) {
-        glEnableVertexAttribArray(attribute);
-        glVertexAttribDivisor(attribute, 1);
-    }
-    glBindVertexArray(0);
     return meshes_.emplace(mesh.Serial(), buffers).first->second;
 }
 
-void GlRenderDevice::BindInstances(std::size_t batch, const Engine::DrawList& list) {
-    // One buffer per batch slot, the batch's instances at its start: the attribute layout never
-    // changes from frame to frame, which software drivers compile into their vertex fetch.
-    while (instanceBuffers_.size() <= batch) {
-        GLuint buffer = 0;
-        glGenBuffers(1, &buffer);
-        instanceBuffers_.push_back({buffer, 0});
+const GlRenderDevice::BatchSlot& GlRenderDevice::BindSlot(std::size_t batch, const MeshBuffers& mesh) {
+    while (slots_.size() <= batch) {
+        // The instance attributes: the model matrix by columns, then the tint, from the slot's own
+        // buffer; the attribute layout never changes, which software drivers compile into their
+        // vertex fetch.
+        BatchSlot slot;
+        glGenVertexArrays(1, &slot.vertexArray);
+        glGenBuffers(1, &slot.instanceBuffer);
+        glBindVertexArray(slot.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, slot.instanceBuffer);
+        for (GLuint column = 0; column < 4; ++column) {
+            glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Engine::DrawInstance),
+                                  Offset(offsetof(Engine::DrawInstance, model) + column * sizeof(glm::vec4)));
+        }
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Engine::DrawInstance),
+                              Offset(offsetof(Engine::DrawInstance, tint)));
+        for (GLuint attribute = 0; attribute <= 6; ++attribute) {
+            glEnableVertexAttribArray(attribute);
+            if (attribute >= 2) {
+                glVertexAttribDivisor(attribute, 1);
+            }
+        }
+        slots_.push_back(slot);
     }
-    InstanceBuffer& slot = instanceBuffers_[batch];
-    const Engine::DrawBatch& drawn = list.batches[batch];
-    Stream(slot.buffer, slot.capacity, list.instances.data() + drawn.firstInstance,
-           drawn.instanceCount * sizeof(Engine::DrawInstance));
-    for (GLuint column = 0; column < 4; ++column) {
-        glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Engine::DrawInstance),
-                              Offset(offsetof(Engine::DrawInstance, model) + column * sizeof(glm::vec4)));
+    BatchSlot& slot = slots_[batch];
+    glBindVertexArray(slot.vertexArray);
+    if (slot.meshBuffer != mesh.vertexBuffer) {
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Engine::MeshVertex),
+                              Offset(offsetof(Engine::MeshVertex, position)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Engine::MeshVertex),
+                              Offset(offsetof(Engine::MeshVertex, normal)));
+        slot.meshBuffer = mesh.vertexBuffer;
     }
-    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Engine::DrawInstance),
-                          Offset(offsetof(Engine::DrawInstance, tint)));
+    return slot;
+}
+
+void GlRenderDevice::SetMaterial(const MaterialUniforms& material) {
+    if (material.color != material_.color) {
+        glUniform3fv(uColor_, 1, glm::value_ptr(material.color));
+    }
+    if (material.alpha != material_.alpha) {
+        glUniform1f(uAlpha_, material.alpha);
+    }
+    if (material.lit != material_.lit) {
+        glUniform1f(uLit_, material.lit);
+    }
+    if (material.emission != material_.emission) {
+        glUniform1f(uEmission_, material.emission);
+    }
+    material_ = material;
 }
 
 void GlRenderDevice::DrawBatches(const Engine::DrawList& list, std::size_t begin, std::size_t end) {
@@ -219,12 +233,10 @@ void GlRenderDevice::DrawBatches(const Engine::DrawList& list, std::size_t begin
         const Engine::DrawBatch& batch = list.batches[i];
         const MeshBuffers& buffers = Buffers(*batch.mesh);
         const Engine::Material& material = *batch.material;
-        glUniform3fv(uColor_, 1, glm::value_ptr(material.color));
-        glUniform1f(uAlpha_, material.alpha);
-        glUniform1f(uLit_, material.lit ? 1.0f : 0.0f);
-        glUniform1f(uEmission_, material.emission);
-        glBindVertexArray(buffers.vertexArray);
-        BindInstances(i, list);
+        SetMaterial({material.color, material.alpha, material.lit ? 1.0f : 0.0f, material.emission});
+        const BatchSlot& slot = BindSlot(i, buffers);
+        Stream(slot.instanceBuffer, list.instances.data() + batch.firstInstance,
+               batch.instanceCount * sizeof(Engine::DrawInstance));
         glDrawArraysInstanced(GL_TRIANGLES, 0, buffers.vertexCount,
                               static_cast<GLsizei>(batch.instanceCount));
         ++lastDrawCalls_;
@@ -235,8 +247,7 @@ void GlRenderDevice::DrawShadows(const Engine::DrawList& list) {
     if (list.shadows.empty()) {
         return;
     }
-    Stream(shadowBuffer_, shadowCapacity_, list.shadows.data(),
-           list.shadows.size() * sizeof(Engine::ShadowBlob));
+    Stream(shadowBuffer_, list.shadows.data(), list.shadows.size() * sizeof(Engine::ShadowBlob));
     glUseProgram(shadowProgram_);
     const glm::mat4 viewProjection = list.projection * list.view;
     glUniformMatrix4fv(uShadowViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));

@@ -5,13 +5,19 @@
 // streamed into a buffer of the batch's own); the shadow blobs in one instanced call (soft discs, blended, no
 // depth writes); the transparent batches, blended, without depth writes. Faces are shaded flat from the
 // screen-space derivatives of their world position, so any scale keeps them right. Mesh buffers are
-// made the first time a mesh is drawn and kept for the device's life; nothing else allocates once
-// the instance buffer has grown to the scene's size.
+// made the first time a mesh is drawn and kept for the device's life.
+//
+// Each batch slot (the batch's index in the frame's list) keeps its vertex array, whose instance
+// attributes point into the slot's own buffer once and for all; its mesh's attributes are pointed
+// again only when another mesh comes to the slot, and a material's uniforms are set only when they
+// differ from those already set. In a browser every GL call is a call out of WebAssembly into
+// WebGL's checks, so a batch costs four calls (bind, buffer, upload, draw) where it cost fourteen.
 #pragma once
 
 #include "engine/render/IRenderDevice.h"
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,29 +53,38 @@ public:
 
 private:
     struct MeshBuffers {
-        unsigned vertexArray = 0;
         unsigned vertexBuffer = 0;
         int vertexCount = 0;
     };
     const MeshBuffers& Buffers(const Engine::Mesh& mesh);
-    struct InstanceBuffer {
-        unsigned buffer = 0;
-        std::size_t capacity = 0;
+    // A batch slot: its vertex array, its instance buffer, and the mesh its vertex array reads.
+    struct BatchSlot {
+        unsigned vertexArray = 0;
+        unsigned instanceBuffer = 0;
+        unsigned meshBuffer = 0;
     };
-    void BindInstances(std::size_t batch, const Engine::DrawList& list);
+    const BatchSlot& BindSlot(std::size_t batch, const MeshBuffers& mesh);
     void DrawBatches(const Engine::DrawList& list, std::size_t begin, std::size_t end);
     void DrawShadows(const Engine::DrawList& list);
+    // The material uniforms last set on the mesh program.
+    struct MaterialUniforms {
+        glm::vec3 color{-1.0f};
+        float alpha = -1.0f;
+        float lit = -1.0f;
+        float emission = -1.0f;
+    };
+    void SetMaterial(const MaterialUniforms& material);
 
     bool valid_ = false;
     std::string error_;
     glm::ivec2 size_{1, 1};
     unsigned meshProgram_ = 0;
     unsigned shadowProgram_ = 0;
-    std::vector<InstanceBuffer> instanceBuffers_;
+    std::vector<BatchSlot> slots_;
+    MaterialUniforms material_;
     unsigned shadowArray_ = 0;
     unsigned shadowQuad_ = 0;
     unsigned shadowBuffer_ = 0;
-    std::size_t shadowCapacity_ = 0;
     std::unordered_map<std::uint64_t, MeshBuffers> meshes_;
     std::uint32_t lastDrawCalls_ = 0;
     // Uniform locations.

@@ -8,18 +8,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
+#include <vector>
 
 namespace Larkspur::Platform::Gl {
 namespace {
 
-// Replaces the contents of the streamed buffer bound to target, growing it (doubling) when
-// needed; the old storage is orphaned so the driver never waits for a frame that still reads it.
-void StreamBound(GLenum target, std::size_t& capacity, const void* data, std::size_t bytes) {
-    if (bytes > capacity) {
-        capacity = std::max(bytes, capacity * 2);
-    }
-    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+// Replaces the contents of the streamed buffer bound to target with new storage of their size
+// (orphaning the old, so the driver never waits for a frame that still reads it), in one call.
+template <class T> void StreamBound(GLenum target, const std::vector<T>& items) {
+    glBufferData(target, static_cast<GLsizeiptr>(items.size() * sizeof(T)),
+                 items.empty() ? nullptr : items.data(), GL_STREAM_DRAW);
 }
 
 } // namespace
@@ -64,12 +63,14 @@ GlUiRenderer::~GlUiRenderer() {
     glDeleteProgram(program_);
 }
 
-void GlUiRenderer::Bind(const Engine::UI::UiTexture& texture) {
+void GlUiRenderer::Bind(const Engine::UI::UiTexture& texture, unsigned& bound) {
     TextureSlot& slot = textures_[&texture];
     if (slot.texture == 0) {
         slot.texture = MakeInterfaceTexture();
-    } else {
+        bound = slot.texture;
+    } else if (slot.texture != bound) {
         glBindTexture(GL_TEXTURE_2D, slot.texture);
+        bound = slot.texture;
     }
     if (slot.version == texture.Version() && slot.width == texture.Width() &&
         slot.height == texture.Height()) {
@@ -105,27 +106,46 @@ void GlUiRenderer::Draw(std::span<const Engine::UI::UiDrawList> lists, glm::ivec
     glUseProgram(program_);
     glUniform1i(uTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
+    // Every list's vertices and indices in one upload each, the indices moved on by where their
+    // list's vertices begin.
+    vertices_.clear();
+    indices_.clear();
+    for (const Engine::UI::UiDrawList& list : lists) {
+        if (list.commands.empty() || list.indices.empty()) {
+            continue;
+        }
+        const auto base = static_cast<std::uint32_t>(vertices_.size());
+        vertices_.insert(vertices_.end(), list.vertices.begin(), list.vertices.end());
+        for (const std::uint32_t index : list.indices) {
+            indices_.push_back(base + index);
+        }
+    }
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    StreamBound(GL_ARRAY_BUFFER, vertices_);
+    StreamBound(GL_ELEMENT_ARRAY_BUFFER, indices_);
+    std::size_t listFirstIndex = 0;
+    unsigned bound = 0;
+    std::optional<glm::mat4> transformSet;
     for (const Engine::UI::UiDrawList& list : lists) {
         if (list.commands.empty() || list.indices.empty()) {
             continue;
         }
         const glm::mat4 transform = list.worldSpace ? viewProjection * list.canvasToWorld : list.projection;
-        glUniformMatrix4fv(uTransform_, 1, GL_FALSE, glm::value_ptr(transform));
-        StreamBound(GL_ARRAY_BUFFER, vertexCapacity_, list.vertices.data(),
-                    list.vertices.size() * sizeof(Engine::UI::UiVertex));
-        StreamBound(GL_ELEMENT_ARRAY_BUFFER, indexCapacity_, list.indices.data(),
-                    list.indices.size() * sizeof(std::uint32_t));
+        if (transform != transformSet) {
+            glUniformMatrix4fv(uTransform_, 1, GL_FALSE, glm::value_ptr(transform));
+            transformSet = transform;
+        }
         for (const Engine::UI::UiDrawCommand& command : list.commands) {
             if (!command.texture || command.indexCount == 0) {
                 continue;
             }
-            Bind(*command.texture);
+            Bind(*command.texture, bound);
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
-                           Offset(command.firstIndex * sizeof(std::uint32_t)));
+                           Offset((listFirstIndex + command.firstIndex) * sizeof(std::uint32_t)));
             ++lastDrawCalls_;
         }
+        listFirstIndex += list.indices.size();
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -2,22 +2,26 @@
 // to front) over the frame the GlRenderDevice has drawn, with OpenGL ES 3.0 and a GLSL ES 3.00
 // shader that WebGL 2 runs too.
 //
-// One pass per canvas: its vertices and indices streamed into buffers kept from frame to frame,
-// then one indexed draw per command, binding the command's texture. Colour is vertex colour times
+// The vertices and indices of every canvas are streamed together into buffers kept from frame to
+// frame, one upload each; then, canvas by canvas, one indexed draw per command, binding the command's
+// texture when it is not the one bound already and setting the transform when it changes (in a
+// browser each GL call leaves WebAssembly for WebGL's checks). Colour is vertex colour times
 // the texture sample, blended with straight alpha; no depth test, no culling. Screen canvases use
 // their own projection; world canvases their canvas-to-world map under the scene camera's
 // view-projection. Textures are uploaded on first use and again whenever their Version() moves on;
-// nothing allocates once the buffers have grown to the interface's size.
+// nothing allocates once the staging lists have grown to the interface's size.
 #pragma once
+
+#include "engine/ui/UiDrawData.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace Engine::UI {
-struct UiDrawList;
 class UiTexture;
 } // namespace Engine::UI
 
@@ -49,7 +53,8 @@ private:
         int width = 0;
         int height = 0;
     };
-    void Bind(const Engine::UI::UiTexture& texture);
+    // Binds the texture (bound: the one bound now, updated), uploading it when new or changed.
+    void Bind(const Engine::UI::UiTexture& texture, unsigned& bound);
 
     bool valid_ = false;
     std::string error_;
@@ -57,8 +62,8 @@ private:
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
-    std::size_t vertexCapacity_ = 0;
-    std::size_t indexCapacity_ = 0;
+    std::vector<Engine::UI::UiVertex> vertices_;
+    std::vector<std::uint32_t> indices_;
     int uTransform_ = -1;
     int uTexture_ = -1;
     std::unordered_map<const Engine::UI::UiTexture*, TextureSlot> textures_;
