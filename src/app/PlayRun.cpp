@@ -13,7 +13,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "game/camera/RailCameraController.h"
-#include "game/market/MarketSection.h"
 #include "game/market/cashdesks/CashDesk.h"
 #include "platform/al/OpenAlAudioDevice.h"
 #include "platform/gl/GlRenderDevice.h"
@@ -26,7 +25,6 @@
 #endif
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -67,20 +65,10 @@ bool SaveScreenshot(const Platform::Gl::GlRenderDevice& device, const std::files
     return device.ReadPixels(pixels, width, height) && WritePng(file, pixels, width, height);
 }
 
-// The sections the number keys show, in the market's order.
-constexpr std::array<std::pair<Engine::Key, const char*>, 4> SectionKeys{
-    {{Engine::Key::Digit1, "greengrocer"},
-     {Engine::Key::Digit2, "bakery"},
-     {Engine::Key::Digit3, "electronics"},
-     {Engine::Key::Digit4, "foodcourt"}}};
-
 // Puts the rail camera in front of the named section. False, with a message, for an unknown name.
 bool ViewSection(Engine::World& world, const std::string& name, std::ostream& err) {
-    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    });
-    Engine::SceneObject* object = plain ? world.FindObject("Market/" + name) : nullptr;
-    if (!object || !object->GetComponentInChildren<Market::MarketSection>(true)) {
+    Engine::SceneObject* object = FindMarketSection(world, name);
+    if (!object) {
         err << "larkspur: --view-section: no market section '" << name
             << "' (the sections: greengrocer, bakery, electronics, foodcourt)\n";
         return false;
@@ -358,9 +346,9 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
                 rail->ScrollAlong(static_cast<float>(events.scrollKeys) * KeyScrollSpeed * frameTime);
             }
             // 1 to 4 jump to a section, as the last step took the keys in.
-            for (std::size_t i = 0; i < SectionKeys.size(); ++i) {
-                if (input.GetKeyDown(SectionKeys[i].first)) {
-                    ViewSection(world, SectionKeys[i].second, err);
+            for (const auto& [key, section] : SectionKeys) {
+                if (input.GetKeyDown(key)) {
+                    ViewSection(world, section, err);
                 }
             }
             stats.railKeyed += std::abs(rail->RailPosition() - railBefore);

@@ -4,10 +4,21 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "game/camera/RailCameraController.h"
+#include "game/market/MarketSection.h"
 
+#include <algorithm>
 #include <glm/glm.hpp>
+#include <string>
 
 namespace Larkspur::App {
+
+Engine::SceneObject* FindMarketSection(const Engine::World& world, std::string_view name) {
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+    Engine::SceneObject* object = plain ? world.FindObject("Market/" + std::string(name)) : nullptr;
+    return object && object->GetComponentInChildren<Market::MarketSection>(true) ? object : nullptr;
+}
 
 CameraControl::RailCameraController* FindRailCamera(const Engine::World& world) {
     Engine::Camera* camera = Engine::Camera::Main(world);

@@ -2,7 +2,12 @@
 // the autoplayer do.
 #pragma once
 
+#include "engine/input/InputSystem.h"
+
+#include <array>
 #include <glm/glm.hpp>
+#include <string_view>
+#include <utility>
 
 namespace Engine {
 class SceneObject;
@@ -14,6 +19,17 @@ class RailCameraController;
 }
 
 namespace Larkspur::App {
+
+// The sections the number keys show, in the market's order, in the window and on the web page.
+inline constexpr std::array<std::pair<Engine::Key, const char*>, 4> SectionKeys{
+    {{Engine::Key::Digit1, "greengrocer"},
+     {Engine::Key::Digit2, "bakery"},
+     {Engine::Key::Digit3, "electronics"},
+     {Engine::Key::Digit4, "foodcourt"}}};
+
+// The root object of the market section of that name ("Market/" + name holding a MarketSection);
+// null for any other name, a path among them.
+Engine::SceneObject* FindMarketSection(const Engine::World& world, std::string_view name);
 
 // The rail camera of the scene's main camera; null when there is none.
 CameraControl::RailCameraController* FindRailCamera(const Engine::World& world);

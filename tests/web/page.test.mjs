@@ -167,6 +167,13 @@ test('a finger dragged across the market, and the keys, move the camera along it
   await page.keyboard.up('ArrowLeft');
   const scrolled = await frames(page, 2);
   assert.ok(scrolled.rail < atEnd.rail - 1, `the arrow key scrolled to ${scrolled.rail} m`);
+  // 1 to 4 (main row or keypad) show the sections, 20 m apart along the rail, as on the desktop.
+  for (const [key, section] of [['Digit2', 1], ['Digit1', 0], ['Numpad4', 3], ['Digit3', 2]]) {
+    await page.keyboard.press(key);
+    const shown = await frames(page, 10);
+    const wanted = (section * atEnd.railLength) / 3;
+    assert.ok(Math.abs(shown.rail - wanted) < 0.5, `${key} showed ${shown.rail} m, not section ${section + 1} at ${wanted} m`);
+  }
   assert.deepEqual(unexpectedLog(page), []);
   await page.larkspurContext.close();
 });

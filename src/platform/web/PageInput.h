@@ -12,8 +12,9 @@
 // desktop's, each only while nothing of the other kind is held.
 //
 // Keys are named by the DOM's `code` (the key's place, whatever the layout prints on it): Escape,
-// L, 1 to 4 (main row and keypad) and Space go to the engine; Home and End and the held scroll keys
-// (the left and right arrows, A and D) are kept for the page's loop to take.
+// L, 1 to 4 (main row and keypad) and Space go to the engine (the page's loop shows the section of
+// a number key, as the desktop's window does); Home and End and the held scroll keys (the left and
+// right arrows, A and D) are kept for the page's loop to take.
 #pragma once
 
 #include <array>

@@ -17,6 +17,7 @@
 // frame of simulation, of render submission and of the whole frame), and
 // larkspur_page_locate(path) where on the page (CSS pixels) the object at that scene path shows.
 #include "app/AppEnvironment.h"
+#include "app/SectionView.h"
 #include "app/StartReport.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSystem.h"
@@ -111,11 +112,6 @@ PageOptions ReadOptions() {
         start = end + 1;
     }
     return options;
-}
-
-CameraControl::RailCameraController* FindRailCamera(const Engine::World& world) {
-    Engine::Camera* camera = Engine::Camera::Main(world);
-    return camera ? camera->GetSceneObject().GetComponent<CameraControl::RailCameraController>() : nullptr;
 }
 
 // Everything the running page holds; made once, never destroyed (the page ends with the tab).
@@ -272,7 +268,7 @@ void PageGame::Frame() {
     }
     previousMs_ = now;
 
-    if (CameraControl::RailCameraController* rail = FindRailCamera(*world_)) {
+    if (CameraControl::RailCameraController* rail = App::FindRailCamera(*world_)) {
         const PageKeys keys = page_->TakeKeys();
         if (keys.home) {
             rail->JumpToStart();
@@ -280,6 +276,15 @@ void PageGame::Frame() {
             rail->JumpToEnd();
         } else if (keys.scroll != 0) {
             rail->ScrollAlong(static_cast<float>(keys.scroll) * KeyScrollSpeed * frameTime);
+        }
+        // 1 to 4 show a section, as in the desktop's window, as the last step took the keys in.
+        const auto& input = world_->GetSystem<Engine::InputSystem>();
+        for (const auto& [key, section] : App::SectionKeys) {
+            if (input.GetKeyDown(key)) {
+                if (const Engine::SceneObject* root = App::FindMarketSection(*world_, section)) {
+                    App::ViewSectionObject(*world_, *root);
+                }
+            }
         }
     }
     auto& renderer = world_->GetSystem<Engine::RenderSystem>();
@@ -302,7 +307,7 @@ void PageGame::Frame() {
 std::string PageGame::Status() const {
     const auto* resources = Economy::PlayerResources::GetInstance();
     const auto* level = Economy::PlayerLevel::GetInstance();
-    const CameraControl::RailCameraController* rail = world_ ? FindRailCamera(*world_) : nullptr;
+    const CameraControl::RailCameraController* rail = world_ ? App::FindRailCamera(*world_) : nullptr;
     const double frames = std::max(1.0, static_cast<double>(frames_));
     const glm::ivec2 size = page_ ? page_->DrawableSize() : glm::ivec2(0);
     return fmt::format(R"({{"frames":{},"paused":{},"money":{},"level":{},"rail":{},"railLength":{},)"
