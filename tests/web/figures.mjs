@@ -5,7 +5,11 @@
 //   against the desktop build's simulation time per frame on the same save: at most twice it.
 // The full market is a save the desktop game plays to with every section open and the autoplayer's
 // purchases; both builds then load it and play the same frames: 120 to warm up (shaders compiled,
-// buffers grown, and the crowd, which a save does not keep, walked in), then the 300 measured.
+// buffers grown, and the crowd, which a save does not keep, walked in), then the 300 measured. The
+// desktop plays them one after the other (--offscreen); the page at the display's pace, as a
+// player meets it, and once more kept awake between frames (?awake), which leaves out what the
+// machine takes to wake from the sleep between two frames: on a virtual machine that alone can make
+// the same frame twice as slow. The targets are judged on the first.
 //
 //     node tests/web/figures.mjs        (make web and the desktop build first; LARKSPUR_BINARY)
 //
@@ -15,7 +19,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { desktop, importDataFolder, newPage, pageFolder, readFolder, startAll, status, waitForFrames } from './harness.mjs';
+import { desktop, importDataFolder, newPage, pageFolder, readFolder, startAll, waitForFrames } from './harness.mjs';
 
 const targets = { downloadMB: 6, firstFrameMs: 3000, frameRatio: 2 };
 const results = [];
@@ -60,19 +64,23 @@ try {
     const played = desktop(['play', '--offscreen', '--mute', '--stats', '--seconds', String((warmUp + frames) / 60),
       '--warm-up-frames', String(warmUp), '--data-dir', folder]);
     const desktopMs = Number(/cpu:\s+([0-9.]+) ms simulation/.exec(played)[1]);
-    const context = await env.browser.createBrowserContext();
-    await importDataFolder(context, env.url, readFolder(folder));
-    const page = await newPage(env.browser, { context });
-    await page.goto(env.url + '?mute&fixed');
-    const warm = await waitForFrames(page, warmUp, 300000);
-    const done = await waitForFrames(page, warmUp + frames, 600000);
-    const mean = (key) => (done[key] * done.frames - warm[key] * warm.frames) / (done.frames - warm.frames);
-    const simulationMs = mean('simulationMs');
-    const frameMs = mean('frameMs');
-    console.log(`     desktop: ${desktopMs.toFixed(3)} ms simulation per frame; page: ${simulationMs.toFixed(3)} ms simulation, ${mean('renderMs').toFixed(3)} ms render submission, ${frameMs.toFixed(3)} ms the whole frame (${done.width}x${done.height})`);
-    report('page simulation per frame / desktop simulation per frame', (simulationMs / desktopMs).toFixed(2), targets.frameRatio, 'x', simulationMs <= targets.frameRatio * desktopMs);
-    report('page whole frame / desktop simulation per frame', (frameMs / desktopMs).toFixed(2), targets.frameRatio, 'x', frameMs <= targets.frameRatio * desktopMs);
-    await context.close();
+    const files = readFolder(folder);
+    const playPage = async (options) => {
+      const context = await env.browser.createBrowserContext();
+      await importDataFolder(context, env.url, files);
+      const page = await newPage(env.browser, { context });
+      await page.goto(`${env.url}?mute&fixed&frames=${warmUp + frames}&warm-up=${warmUp}${options}`);
+      const done = await waitForFrames(page, warmUp + frames, 600000);
+      await context.close();
+      return done;
+    };
+    const paced = await playPage('');
+    const awake = await playPage('&awake');
+    const line = (s) => `${s.simulationMs.toFixed(3)} ms simulation, ${s.renderMs.toFixed(3)} ms render submission, ${s.frameMs.toFixed(3)} ms the whole frame`;
+    console.log(`     desktop: ${desktopMs.toFixed(3)} ms simulation per frame; page: ${line(paced)} (${paced.width}x${paced.height})`);
+    console.log(`     page kept awake between frames: ${line(awake)} (${(awake.simulationMs / desktopMs).toFixed(2)} x and ${(awake.frameMs / desktopMs).toFixed(2)} x the desktop's simulation)`);
+    report('page simulation per frame / desktop simulation per frame', (paced.simulationMs / desktopMs).toFixed(2), targets.frameRatio, 'x', paced.simulationMs <= targets.frameRatio * desktopMs);
+    report('page whole frame / desktop simulation per frame', (paced.frameMs / desktopMs).toFixed(2), targets.frameRatio, 'x', paced.frameMs <= targets.frameRatio * desktopMs);
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
   }

@@ -10,11 +10,18 @@
 //
 // The page's address may hold options, for tests and measurements: `fixed` steps every frame by
 // 1/60 s whatever the time between them (as the desktop's --offscreen does), `frames=N` stops the
-// game after N frames (the last picture stays), `mute` opens no sound.
+// game after N frames (the last picture stays), `warm-up=N` leaves the first N frames out of the
+// figures per frame (as --warm-up-frames does), `mute` opens no sound. `awake` keeps the processor
+// from sleeping between frames, for measurements: the browser calls the loop again as soon as it
+// returns, not at the display's next refresh, and a frame waits for its time by running. Frames
+// still come at the game's rate, but a machine that is slow to wake (a virtual machine's processor
+// comes back from even 16 ms of sleep with its caches cold) no longer adds its waking to the
+// page's time per frame.
 //
 // For scripts that drive the page, two functions are exported: larkspur_page_status() gives the
 // game's state as JSON (frames, money, level, the camera on its rail; the mean CPU milliseconds per
-// frame of simulation, of render submission and of the whole frame), and
+// frame of simulation, of render submission and of the whole frame, over the measuredFrames after
+// the warm-up), and
 // larkspur_page_locate(path) where on the page (CSS pixels) the object at that scene path shows.
 #include "app/AppEnvironment.h"
 #include "app/SectionView.h"
@@ -83,11 +90,24 @@ constexpr float KeyScrollSpeed = 12.0f;
 
 struct PageOptions {
     bool fixedFrames = false;
+    bool awake = false;
     std::optional<long> frames;
+    long warmUpFrames = 0;
     bool mute = false;
 };
 
-// The address's options: "fixed", "frames=N" and "mute" joined by '&'; anything else is ignored.
+// A whole number above 0, or nothing.
+std::optional<long> ReadCount(std::string_view value) {
+    long count = 0;
+    const auto [at, error] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (error == std::errc() && at == value.data() + value.size() && count > 0) {
+        return count;
+    }
+    return std::nullopt;
+}
+
+// The address's options: "fixed", "awake", "frames=N", "warm-up=N" and "mute" joined by '&';
+// anything else is ignored.
 PageOptions ReadOptions() {
     char* raw = larkspur_page_query();
     const std::string query = raw ? raw : "";
@@ -99,15 +119,14 @@ PageOptions ReadOptions() {
         const std::string_view part(query.data() + start, end - start);
         if (part == "fixed") {
             options.fixedFrames = true;
+        } else if (part == "awake") {
+            options.awake = true;
         } else if (part == "mute") {
             options.mute = true;
         } else if (part.starts_with("frames=")) {
-            long frames = 0;
-            const std::string_view value = part.substr(7);
-            const auto [at, error] = std::from_chars(value.data(), value.data() + value.size(), frames);
-            if (error == std::errc() && at == value.data() + value.size() && frames > 0) {
-                options.frames = frames;
-            }
+            options.frames = ReadCount(part.substr(7));
+        } else if (part.starts_with("warm-up=")) {
+            options.warmUpFrames = ReadCount(part.substr(8)).value_or(0);
         }
         start = end + 1;
     }
@@ -119,6 +138,7 @@ class PageGame {
 public:
     // False, with the reason shown on the page, when the game cannot start.
     bool Start();
+    bool Awake() const { return options_.awake; }
     void Frame();
     std::string Status() const;
     std::string Locate(const std::string& path) const;
@@ -298,6 +318,10 @@ void PageGame::Frame() {
     simulationSeconds_ += std::max(0.0, stepSeconds - renderer.LastSubmitSeconds());
     lastFrameMs_ = emscripten_get_now() - now;
     frameSeconds_ += lastFrameMs_ / 1000.0;
+    if (frames_ == options_.warmUpFrames) {
+        // The warm-up is over: the figures count from the next frame on.
+        simulationSeconds_ = renderSeconds_ = frameSeconds_ = 0;
+    }
     SyncStorage();
     if (frames_ == 1) {
         larkspur_first_frame();
@@ -308,14 +332,15 @@ std::string PageGame::Status() const {
     const auto* resources = Economy::PlayerResources::GetInstance();
     const auto* level = Economy::PlayerLevel::GetInstance();
     const CameraControl::RailCameraController* rail = world_ ? App::FindRailCamera(*world_) : nullptr;
-    const double frames = std::max(1.0, static_cast<double>(frames_));
+    const long measuredFrames = frames_ > options_.warmUpFrames ? frames_ - options_.warmUpFrames : 0;
+    const double frames = std::max(1.0, static_cast<double>(measuredFrames));
     const glm::ivec2 size = page_ ? page_->DrawableSize() : glm::ivec2(0);
     return fmt::format(R"({{"frames":{},"paused":{},"money":{},"level":{},"rail":{},"railLength":{},)"
-                       R"("simulationMs":{:.4f},"renderMs":{:.4f},"frameMs":{:.4f},"lastFrameMs":{:.4f},)"
-                       R"("width":{},"height":{},"storageChanges":{}}})",
+                       R"("measuredFrames":{},"simulationMs":{:.4f},"renderMs":{:.4f},"frameMs":{:.4f},)"
+                       R"("lastFrameMs":{:.4f},"width":{},"height":{},"storageChanges":{}}})",
                        frames_, paused_ ? "true" : "false", resources ? resources->Money().Value() : 0.0,
                        level ? level->Level().Value() : 0, rail ? rail->RailPosition() : 0.0f,
-                       rail ? rail->RailLength() : 0.0f, 1000.0 * simulationSeconds_ / frames,
+                       rail ? rail->RailLength() : 0.0f, measuredFrames, 1000.0 * simulationSeconds_ / frames,
                        1000.0 * renderSeconds_ / frames, 1000.0 * frameSeconds_ / frames, lastFrameMs_,
                        size.x, size.y, sync_ ? sync_->Changes() : 0);
 }
@@ -376,5 +401,9 @@ int main() {
         return 1;
     }
     emscripten_set_main_loop_arg([](void*) { game->Frame(); }, nullptr, 0, EM_FALSE);
+    if (game->Awake()) {
+        // Called again as soon as it returns (a message to the page, not a display refresh).
+        emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 1);
+    }
     return 0;
 }
