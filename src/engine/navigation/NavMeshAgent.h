@@ -46,6 +46,7 @@
 #include "engine/scene/Component.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 struct dtCrowdAgent;
 
@@ -154,6 +155,9 @@ private:
     bool turning_ = false;
     float heading_ = 0.0f;
     float targetHeading_ = 0.0f;
+    // The local rotation the turn last gave the transform: another one means something else turned
+    // the agent since, and the turn goes on from there.
+    glm::quat turnedTo_{1.0f, 0.0f, 0.0f, 0.0f};
     // The length of the path beyond the crowd's corners, from tailFrom_ to tailTo_.
     mutable bool tailValid_ = false;
     mutable glm::vec3 tailFrom_{0.0f};

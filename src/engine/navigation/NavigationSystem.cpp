@@ -255,13 +255,19 @@ void NavigationSystem::Turn(NavMeshAgent& agent, const dtCrowdAgent& crowdAgent,
 }
 
 void NavigationSystem::CarryTurn(NavMeshAgent& agent, float deltaTime) {
+    Transform& transform = agent.GetTransform();
+    if (transform.LocalRotation() != agent.turnedTo_) {
+        const glm::vec3 forward = transform.Forward();
+        agent.heading_ = std::atan2(forward.x, forward.z);
+    }
     const float maxTurn = glm::radians(agent.angularSpeed_) * deltaTime;
     const float left = std::remainder(agent.targetHeading_ - agent.heading_, 2.0f * glm::pi<float>());
     const float turn = std::clamp(left, -maxTurn, maxTurn);
     agent.turning_ = turn != left;
     if (turn != 0.0f) {
         agent.heading_ += turn;
-        agent.GetTransform().SetRotation(glm::angleAxis(agent.heading_, glm::vec3(0.0f, 1.0f, 0.0f)));
+        transform.SetRotation(glm::angleAxis(agent.heading_, glm::vec3(0.0f, 1.0f, 0.0f)));
+        agent.turnedTo_ = transform.LocalRotation();
     }
 }
 

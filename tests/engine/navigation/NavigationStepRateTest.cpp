@@ -165,6 +165,37 @@ TEST_F(NavigationStepRateTest, WalkerTurnsInEveryFrameBetweenSteps) {
     EXPECT_NEAR(finals[1], finals[0], 1.0f);
 }
 
+// Something else turning a walker in the middle of a turn (game code facing it somewhere) is where
+// the turn goes on from, not undone by the turn in hand.
+TEST_F(NavigationStepRateTest, WalkerTurnedMidTurnTurnsOnFromThere) {
+    Navigation().SetStepInterval(1.0f / 15.0f);
+    NavMeshAgent& agent = AddAgent("Walker", {2.0f, 0.0f, 0.0f});
+    agent.SetAngularSpeed(90.0f);
+    ASSERT_TRUE(agent.SetDestination({20.0f, 0.0f, 0.0f})); // along +X: a heading of 90 degrees
+    Engine::Transform& transform = agent.GetTransform();
+    const auto yaw = [&] {
+        const glm::vec3 forward = transform.Forward();
+        return glm::degrees(std::atan2(forward.x, forward.z));
+    };
+    Step(2 * kFramesPerSecond);
+    ASSERT_NEAR(yaw(), 90.0f, 1.0f);
+    // Faced the other way: a turn of a second or two begins at the next step.
+    transform.SetEulerAngles({0.0f, -90.0f, 0.0f});
+    Step(kFramesPerSecond / 4);
+    for (std::uint64_t steps = Navigation().CrowdSteps(); Navigation().CrowdSteps() == steps;) {
+        Step();
+    }
+    // Right after a step, mid-turn, turned elsewhere: the frames after it go on from there.
+    transform.SetEulerAngles({0.0f, 170.0f, 0.0f});
+    float previous = yaw();
+    for (int frame = 0; frame < 6; ++frame) {
+        Step();
+        const float turned = std::abs(std::remainder(yaw() - previous, 360.0f));
+        EXPECT_LE(turned, 90.0f * kFrame + 1e-3f) << "frame " << frame;
+        previous = yaw();
+    }
+}
+
 // Game code waits for a walker to come within a few centimetres of its destination. At any step
 // rate that happens when it does in an every-frame crowd, within a frame or two, and the walker's
 // transform does not run ahead of the crowd towards the end.
