@@ -11,14 +11,6 @@ namespace {
 using Engine::NavMeshAgent;
 using Engine::ObstacleAvoidanceType;
 
-float YawDegrees(const glm::vec3& direction) {
-    return glm::degrees(std::atan2(direction.x, direction.z));
-}
-
-float AngleBetweenDegrees(float a, float b) {
-    return std::abs(std::remainder(a - b, 360.0f));
-}
-
 class NavMeshAgentMotionTest : public MarketFixture {
 protected:
     // A straight 18 m walk from room A through the corridor into room B.

@@ -15,6 +15,26 @@ constexpr float kThirtyHertz = 1.0f / 30.0f;
 
 class NavigationStepRateTest : public MarketFixture {};
 
+// A world of its own, for comparing step rates: the fixture market's mesh, the crowd stepped at
+// interval, and one agent standing at position.
+struct LoneWalker {
+    LoneWalker(float interval, const glm::vec3& position)
+        : navigation(world.GetSystem<Engine::NavigationSystem>()) {
+        world.GetLog().SetEcho(false);
+        EXPECT_TRUE(navigation.Build(FixtureMarket()));
+        navigation.SetStepInterval(interval);
+        Engine::SceneObject& object = world.CreateObject("Walker");
+        object.GetTransform().SetPosition(position);
+        agent = &object.AddComponent<NavMeshAgent>();
+    }
+    Engine::Transform& GetTransform() { return agent->GetTransform(); }
+    float Yaw() { return YawDegrees(GetTransform().Forward()); }
+
+    Engine::World world;
+    Engine::NavigationSystem& navigation;
+    NavMeshAgent* agent = nullptr;
+};
+
 TEST_F(NavigationStepRateTest, CrowdStepsOnceTheIntervalHasGathered) {
     struct Case {
         const char* what;
@@ -32,20 +52,14 @@ TEST_F(NavigationStepRateTest, CrowdStepsOnceTheIntervalHasGathered) {
         {"frames of no time still plan", kThirtyHertz, 0.0f, 10, 10},
     };
     for (const Case& c : cases) {
-        Engine::World local;
-        local.GetLog().SetEcho(false);
-        auto& navigation = local.GetSystem<Engine::NavigationSystem>();
-        ASSERT_TRUE(navigation.Build(FixtureMarket()));
-        navigation.SetStepInterval(c.interval);
         // One walker on a long way: an empty crowd is a small one, which steps every frame.
-        Engine::SceneObject& object = local.CreateObject("Walker");
-        object.GetTransform().SetPosition({-4.0f, 0.0f, 4.0f});
-        ASSERT_TRUE(object.AddComponent<NavMeshAgent>().SetDestination({20.0f, 0.0f, -3.0f}));
-        const std::uint64_t before = navigation.CrowdSteps();
+        LoneWalker local(c.interval, {-4.0f, 0.0f, 4.0f});
+        ASSERT_TRUE(local.agent->SetDestination({20.0f, 0.0f, -3.0f}));
+        const std::uint64_t before = local.navigation.CrowdSteps();
         for (int i = 0; i < c.frames; ++i) {
-            local.Step(c.frame);
+            local.world.Step(c.frame);
         }
-        EXPECT_EQ(navigation.CrowdSteps() - before, c.steps) << c.what;
+        EXPECT_EQ(local.navigation.CrowdSteps() - before, c.steps) << c.what;
     }
 }
 
@@ -81,21 +95,14 @@ TEST_F(NavigationStepRateTest, SmallCrowdStepsEveryFrameUntilItGrows) {
 // Walks a lone agent from room A through the corridor to room B, returning its transform's
 // position at every frame.
 std::vector<glm::vec3> Walk(float interval, int frames) {
-    Engine::World local;
-    local.GetLog().SetEcho(false);
-    auto& navigation = local.GetSystem<Engine::NavigationSystem>();
-    EXPECT_TRUE(navigation.Build(FixtureMarket()));
-    navigation.SetStepInterval(interval);
-    Engine::SceneObject& object = local.CreateObject("Walker");
-    object.GetTransform().SetPosition({-4.0f, 0.0f, 4.0f});
-    auto& agent = object.AddComponent<NavMeshAgent>();
-    EXPECT_TRUE(agent.SetDestination({20.0f, 0.0f, -3.0f}));
+    LoneWalker local(interval, {-4.0f, 0.0f, 4.0f});
+    EXPECT_TRUE(local.agent->SetDestination({20.0f, 0.0f, -3.0f}));
     std::vector<glm::vec3> path;
     for (int i = 0; i < frames; ++i) {
-        local.Step(kFrame);
-        path.push_back(object.GetTransform().Position());
+        local.world.Step(kFrame);
+        path.push_back(local.GetTransform().Position());
     }
-    EXPECT_TRUE(Arrived(agent)) << "interval " << interval;
+    EXPECT_TRUE(Arrived(*local.agent)) << "interval " << interval;
     return path;
 }
 
@@ -126,40 +133,29 @@ TEST_F(NavigationStepRateTest, WalkerTurnsInEveryFrameBetweenSteps) {
     const float kFifteenHertz = 1.0f / 15.0f;
     std::vector<float> finals;
     for (const float interval : {0.0f, kFifteenHertz}) {
-        Engine::World local;
-        local.GetLog().SetEcho(false);
-        auto& navigation = local.GetSystem<Engine::NavigationSystem>();
-        ASSERT_TRUE(navigation.Build(FixtureMarket()));
-        navigation.SetStepInterval(interval);
-        Engine::SceneObject& object = local.CreateObject("Walker");
-        object.GetTransform().SetPosition({2.0f, 0.0f, 0.0f});
-        object.GetTransform().SetEulerAngles({0.0f, 180.0f, 0.0f}); // facing -Z, walking +X
-        auto& agent = object.AddComponent<NavMeshAgent>();
-        agent.SetAngularSpeed(90.0f);
-        ASSERT_TRUE(agent.SetDestination({20.0f, 0.0f, 0.0f}));
-        const auto yaw = [&] {
-            const glm::vec3 forward = object.GetTransform().Forward();
-            return glm::degrees(std::atan2(forward.x, forward.z));
-        };
+        LoneWalker local(interval, {2.0f, 0.0f, 0.0f});
+        local.GetTransform().SetEulerAngles({0.0f, 180.0f, 0.0f}); // facing -Z, walking +X
+        local.agent->SetAngularSpeed(90.0f);
+        ASSERT_TRUE(local.agent->SetDestination({20.0f, 0.0f, 0.0f}));
         // Under way: the turn starts once the agent has speed.
-        const float facing = yaw();
-        for (int frame = 0; frame < kFramesPerSecond && yaw() == facing; ++frame) {
-            local.Step(kFrame);
+        const float facing = local.Yaw();
+        for (int frame = 0; frame < kFramesPerSecond && local.Yaw() == facing; ++frame) {
+            local.world.Step(kFrame);
         }
-        float previous = yaw();
+        float previous = local.Yaw();
         int heldFrames = 0;
         for (int frame = 0; frame < kFramesPerSecond / 2; ++frame) {
-            local.Step(kFrame);
-            const float turned = std::abs(std::remainder(yaw() - previous, 360.0f));
+            local.world.Step(kFrame);
+            const float turned = AngleBetweenDegrees(local.Yaw(), previous);
             EXPECT_LE(turned, 90.0f * kFrame + 1e-3f) << "interval " << interval << ", frame " << frame;
             heldFrames += turned < 1e-3f ? 1 : 0;
-            previous = yaw();
+            previous = local.Yaw();
         }
         EXPECT_EQ(heldFrames, 0) << "interval " << interval << ": frames that did not turn mid-turn";
         for (int frame = 0; frame < kFramesPerSecond; ++frame) {
-            local.Step(kFrame);
+            local.world.Step(kFrame);
         }
-        finals.push_back(yaw());
+        finals.push_back(local.Yaw());
     }
     EXPECT_NEAR(finals[0], 90.0f, 1.0f) << "faces along the corridor";
     EXPECT_NEAR(finals[1], finals[0], 1.0f);
@@ -173,10 +169,7 @@ TEST_F(NavigationStepRateTest, WalkerTurnedMidTurnTurnsOnFromThere) {
     agent.SetAngularSpeed(90.0f);
     ASSERT_TRUE(agent.SetDestination({20.0f, 0.0f, 0.0f})); // along +X: a heading of 90 degrees
     Engine::Transform& transform = agent.GetTransform();
-    const auto yaw = [&] {
-        const glm::vec3 forward = transform.Forward();
-        return glm::degrees(std::atan2(forward.x, forward.z));
-    };
+    const auto yaw = [&] { return YawDegrees(transform.Forward()); };
     Step(2 * kFramesPerSecond);
     ASSERT_NEAR(yaw(), 90.0f, 1.0f);
     // Faced the other way: a turn of a second or two begins at the next step.
@@ -190,8 +183,7 @@ TEST_F(NavigationStepRateTest, WalkerTurnedMidTurnTurnsOnFromThere) {
     float previous = yaw();
     for (int frame = 0; frame < 6; ++frame) {
         Step();
-        const float turned = std::abs(std::remainder(yaw() - previous, 360.0f));
-        EXPECT_LE(turned, 90.0f * kFrame + 1e-3f) << "frame " << frame;
+        EXPECT_LE(AngleBetweenDegrees(yaw(), previous), 90.0f * kFrame + 1e-3f) << "frame " << frame;
         previous = yaw();
     }
 }
@@ -201,26 +193,20 @@ TEST_F(NavigationStepRateTest, WalkerTurnedMidTurnTurnsOnFromThere) {
 // transform does not run ahead of the crowd towards the end.
 TEST_F(NavigationStepRateTest, WalkersArriveWhenAnEveryFrameCrowdHasThemArrive) {
     constexpr float kReached = 0.1f;
+    // The frame in which the walker comes within reach, and in closest how near the end its
+    // transform was carried while still on its way.
     const auto arrival = [](float interval, float speed, float& closest) {
-        Engine::World local;
-        local.GetLog().SetEcho(false);
-        auto& navigation = local.GetSystem<Engine::NavigationSystem>();
-        EXPECT_TRUE(navigation.Build(FixtureMarket()));
-        navigation.SetStepInterval(interval);
-        Engine::SceneObject& object = local.CreateObject("Walker");
-        object.GetTransform().SetPosition({-4.0f, 0.0f, 4.0f});
-        auto& agent = object.AddComponent<NavMeshAgent>();
-        agent.SetSpeed(speed);
+        LoneWalker local(interval, {-4.0f, 0.0f, 4.0f});
+        local.agent->SetSpeed(speed);
         const glm::vec3 destination{4.0f, 0.0f, 4.0f};
-        EXPECT_TRUE(agent.SetDestination(destination));
+        EXPECT_TRUE(local.agent->SetDestination(destination));
         closest = 1e9f;
         for (int frame = 0; frame < 20 * kFramesPerSecond; ++frame) {
-            local.Step(kFrame);
-            if (frame > 0 && !agent.PathPending() && agent.RemainingDistance() < kReached) {
-                // How near the end the transform was carried while still on its way.
+            local.world.Step(kFrame);
+            if (frame > 0 && !local.agent->PathPending() && local.agent->RemainingDistance() < kReached) {
                 return frame;
             }
-            closest = std::min(closest, HorizontalDistance(object.GetTransform().Position(), destination));
+            closest = std::min(closest, HorizontalDistance(local.GetTransform().Position(), destination));
         }
         return -1;
     };

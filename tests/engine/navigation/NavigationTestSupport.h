@@ -35,6 +35,15 @@ inline float HorizontalDistance(const glm::vec3& a, const glm::vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
+// The heading of a direction in degrees about +Y, 0 along +Z, 90 along +X.
+inline float YawDegrees(const glm::vec3& direction) {
+    return glm::degrees(std::atan2(direction.x, direction.z));
+}
+
+inline float AngleBetweenDegrees(float a, float b) {
+    return std::abs(std::remainder(a - b, 360.0f));
+}
+
 inline bool Arrived(const Engine::NavMeshAgent& agent) {
     return !agent.PathPending() && agent.RemainingDistance() < 0.1f;
 }
