@@ -155,8 +155,8 @@ private:
     bool turning_ = false;
     float heading_ = 0.0f;
     float targetHeading_ = 0.0f;
-    // The local rotation the turn last gave the transform: another one means something else turned
-    // the agent since, and the turn goes on from there.
+    // The local rotation heading_ was read from or last given to the transform: another one means
+    // something else turned the agent since, and the turn goes on from there.
     glm::quat turnedTo_{1.0f, 0.0f, 0.0f, 0.0f};
     // The length of the path beyond the crowd's corners, from tailFrom_ to tailTo_.
     mutable bool tailValid_ = false;

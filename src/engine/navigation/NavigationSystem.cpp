@@ -247,8 +247,10 @@ void NavigationSystem::Turn(NavMeshAgent& agent, const dtCrowdAgent& crowdAgent,
         vx * vx + vz * vz <= kMinTurnSpeed * kMinTurnSpeed) {
         return;
     }
-    const glm::vec3 forward = agent.GetTransform().Forward();
+    Transform& transform = agent.GetTransform();
+    const glm::vec3 forward = transform.Forward();
     agent.heading_ = std::atan2(forward.x, forward.z);
+    agent.turnedTo_ = transform.LocalRotation();
     agent.targetHeading_ = std::atan2(vx, vz);
     agent.turning_ = true;
     CarryTurn(agent, deltaTime);
