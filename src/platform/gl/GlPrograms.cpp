@@ -19,6 +19,22 @@ void main() {
 }
 )";
 
+constexpr const char* ColoredTextureArrayVertexShader = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in uint aTransform;
+uniform mat4 uTransforms[32];
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uTransforms[aTransform] * vec4(aPosition, 0.0, 1.0);
+}
+)";
+static_assert(ColoredTextureTransforms == 32, "the array's size in the shader above");
+
 constexpr const char* ColoredTextureFragmentShader = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
@@ -76,6 +92,10 @@ unsigned LinkProgram(const char* vertexSource, const char* fragmentSource, const
 
 unsigned LinkColoredTextureProgram(const char* what, std::string& error) {
     return LinkProgram(ColoredTextureVertexShader, ColoredTextureFragmentShader, what, error);
+}
+
+unsigned LinkColoredTextureArrayProgram(const char* what, std::string& error) {
+    return LinkProgram(ColoredTextureArrayVertexShader, ColoredTextureFragmentShader, what, error);
 }
 
 unsigned MakeInterfaceTexture() {

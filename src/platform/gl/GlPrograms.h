@@ -18,6 +18,14 @@ unsigned LinkProgram(const char* vertexSource, const char* fragmentSource, const
 // error set when it does not link.
 unsigned LinkColoredTextureProgram(const char* what, std::string& error);
 
+// How many transforms the program below holds at once.
+inline constexpr int ColoredTextureTransforms = 32;
+
+// The same triangles with a transform per vertex, so that lists with transforms of their own are
+// drawn in one call: attribute 3 (an unsigned integer below ColoredTextureTransforms) picks the
+// vertex's transform from the uniform array uTransforms; the rest as above.
+unsigned LinkColoredTextureArrayProgram(const char* what, std::string& error);
+
 // A new texture bound to GL_TEXTURE_2D, sampled linearly and clamped at its edges.
 unsigned MakeInterfaceTexture();
 

@@ -6,6 +6,8 @@
 #include "platform/gl/GlPrograms.h"
 
 #include <GLES3/gl3.h>
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -19,15 +21,18 @@ layout(location = 2) in vec4 aModel0;
 layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aTint;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec2 aShading;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
-out vec4 vTint;
+out vec4 vColor;
+flat out vec2 vShading;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vTint = aTint;
+    vColor = aColor;
+    vShading = aShading;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -35,12 +40,10 @@ void main() {
 constexpr const char* MeshFragmentShader = R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
-in vec4 vTint;
+in vec4 vColor;
+// How much of the light the face takes (0 or 1), and how much it glows by itself.
+flat in vec2 vShading;
 uniform vec3 uViewDirection;
-uniform vec3 uColor;
-uniform float uAlpha;
-uniform float uLit;
-uniform float uEmission;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
@@ -52,12 +55,12 @@ void main() {
     if (dot(n, uViewDirection) > 0.0) {
         n = -n;
     }
-    vec3 base = uColor * vTint.rgb;
+    vec3 base = vColor.rgb;
     float direct = max(dot(n, uLightDirection), 0.0);
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
     vec3 lit = base * (ambient + uLightColor * direct);
-    vec3 color = mix(base, lit, uLit) + base * uEmission;
-    fragColor = vec4(color, uAlpha * vTint.a);
+    vec3 color = mix(base, lit, vShading.x) + base * vShading.y;
+    fragColor = vec4(color, vColor.a);
 }
 )";
 
@@ -105,16 +108,13 @@ GlRenderDevice::GlRenderDevice() {
     }
     uViewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
     uViewDirection_ = glGetUniformLocation(meshProgram_, "uViewDirection");
-    uColor_ = glGetUniformLocation(meshProgram_, "uColor");
-    uAlpha_ = glGetUniformLocation(meshProgram_, "uAlpha");
-    uLit_ = glGetUniformLocation(meshProgram_, "uLit");
-    uEmission_ = glGetUniformLocation(meshProgram_, "uEmission");
     uLightDirection_ = glGetUniformLocation(meshProgram_, "uLightDirection");
     uLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
     uSkyColor_ = glGetUniformLocation(meshProgram_, "uSkyColor");
     uGroundColor_ = glGetUniformLocation(meshProgram_, "uGroundColor");
     uShadowViewProjection_ = glGetUniformLocation(shadowProgram_, "uViewProjection");
 
+    glGenBuffers(1, &instanceBuffer_);
     glGenBuffers(1, &shadowBuffer_);
     glGenBuffers(1, &shadowQuad_);
     glGenVertexArrays(1, &shadowArray_);
@@ -149,8 +149,8 @@ GlRenderDevice::~GlRenderDevice() {
     glDeleteBuffers(1, &shadowBuffer_);
     for (const BatchSlot& slot : slots_) {
         glDeleteVertexArrays(1, &slot.vertexArray);
-        glDeleteBuffers(1, &slot.instanceBuffer);
     }
+    glDeleteBuffers(1, &instanceBuffer_);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(shadowProgram_);
 }
@@ -175,23 +175,13 @@ const GlRenderDevice::MeshBuffers& GlRenderDevice::Buffers(const Engine::Mesh& m
     return meshes_.emplace(mesh.Serial(), buffers).first->second;
 }
 
-const GlRenderDevice::BatchSlot& GlRenderDevice::BindSlot(std::size_t batch, const MeshBuffers& mesh) {
-    while (slots_.size() <= batch) {
-        // The instance attributes: the model matrix by columns, then the tint, from the slot's own
-        // buffer; the attribute layout never changes, which software drivers compile into their
-        // vertex fetch.
+void GlRenderDevice::PlaceInstances(const Engine::DrawList& list) {
+    const std::size_t batches = list.batches.size();
+    while (slots_.size() < batches) {
         BatchSlot slot;
         glGenVertexArrays(1, &slot.vertexArray);
-        glGenBuffers(1, &slot.instanceBuffer);
         glBindVertexArray(slot.vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, slot.instanceBuffer);
-        for (GLuint column = 0; column < 4; ++column) {
-            glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Engine::DrawInstance),
-                                  Offset(offsetof(Engine::DrawInstance, model) + column * sizeof(glm::vec4)));
-        }
-        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Engine::DrawInstance),
-                              Offset(offsetof(Engine::DrawInstance, tint)));
-        for (GLuint attribute = 0; attribute <= 6; ++attribute) {
+        for (GLuint attribute = 0; attribute <= 7; ++attribute) {
             glEnableVertexAttribArray(attribute);
             if (attribute >= 2) {
                 glVertexAttribDivisor(attribute, 1);
@@ -199,8 +189,57 @@ const GlRenderDevice::BatchSlot& GlRenderDevice::BindSlot(std::size_t batch, con
         }
         slots_.push_back(slot);
     }
-    BatchSlot& slot = slots_[batch];
+    bool fits = true;
+    for (std::size_t i = 0; i < batches && fits; ++i) {
+        fits = list.batches[i].instanceCount <= slots_[i].capacity;
+    }
+    if (!fits) {
+        // Laid out anew, every slot with room for at least twice what it held at most so far, so
+        // that a crowd growing by a customer at a time does not move the places every frame.
+        std::uint32_t first = 0;
+        for (std::size_t i = 0; i < slots_.size(); ++i) {
+            BatchSlot& slot = slots_[i];
+            const std::uint32_t needed = i < batches ? list.batches[i].instanceCount : 0;
+            if (needed > slot.capacity) {
+                slot.capacity = std::max<std::uint32_t>(std::bit_ceil(needed), MinimumSlotCapacity);
+            }
+            slot.first = first;
+            first += slot.capacity;
+        }
+        instances_.resize(first);
+    }
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < batches; ++i) {
+        const Engine::DrawBatch& batch = list.batches[i];
+        const Engine::Material& material = *batch.material;
+        const glm::vec4 color(material.color, material.alpha);
+        const glm::vec2 shading(material.lit ? 1.0f : 0.0f, material.emission);
+        GpuInstance* out = instances_.data() + slots_[i].first;
+        for (std::uint32_t k = 0; k < batch.instanceCount; ++k) {
+            const Engine::DrawInstance& instance = list.instances[batch.firstInstance + k];
+            out[k] = {instance.model, color * instance.tint, shading};
+        }
+        used = std::max<std::size_t>(used, slots_[i].first + batch.instanceCount);
+    }
+    Stream(instanceBuffer_, instances_.data(), used * sizeof(GpuInstance));
+}
+
+void GlRenderDevice::BindSlot(BatchSlot& slot, const MeshBuffers& mesh) {
     glBindVertexArray(slot.vertexArray);
+    if (slot.pointedFirst != slot.first) {
+        // The instance attributes: the model matrix by columns, the colour, the shading.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        const std::size_t base = std::size_t{slot.first} * sizeof(GpuInstance);
+        for (GLuint column = 0; column < 4; ++column) {
+            glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
+                                  Offset(base + offsetof(GpuInstance, model) + column * sizeof(glm::vec4)));
+        }
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
+                              Offset(base + offsetof(GpuInstance, color)));
+        glVertexAttribPointer(7, 2, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
+                              Offset(base + offsetof(GpuInstance, shading)));
+        slot.pointedFirst = slot.first;
+    }
     if (slot.meshBuffer != mesh.vertexBuffer) {
         glBindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Engine::MeshVertex),
@@ -209,34 +248,16 @@ const GlRenderDevice::BatchSlot& GlRenderDevice::BindSlot(std::size_t batch, con
                               Offset(offsetof(Engine::MeshVertex, normal)));
         slot.meshBuffer = mesh.vertexBuffer;
     }
-    return slot;
-}
-
-void GlRenderDevice::SetMaterial(const MaterialUniforms& material) {
-    if (material.color != material_.color) {
-        glUniform3fv(uColor_, 1, glm::value_ptr(material.color));
-    }
-    if (material.alpha != material_.alpha) {
-        glUniform1f(uAlpha_, material.alpha);
-    }
-    if (material.lit != material_.lit) {
-        glUniform1f(uLit_, material.lit);
-    }
-    if (material.emission != material_.emission) {
-        glUniform1f(uEmission_, material.emission);
-    }
-    material_ = material;
 }
 
 void GlRenderDevice::DrawBatches(const Engine::DrawList& list, std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
         const Engine::DrawBatch& batch = list.batches[i];
+        if (batch.instanceCount == 0) {
+            continue;
+        }
         const MeshBuffers& buffers = Buffers(*batch.mesh);
-        const Engine::Material& material = *batch.material;
-        SetMaterial({material.color, material.alpha, material.lit ? 1.0f : 0.0f, material.emission});
-        const BatchSlot& slot = BindSlot(i, buffers);
-        Stream(slot.instanceBuffer, list.instances.data() + batch.firstInstance,
-               batch.instanceCount * sizeof(Engine::DrawInstance));
+        BindSlot(slots_[i], buffers);
         glDrawArraysInstanced(GL_TRIANGLES, 0, buffers.vertexCount,
                               static_cast<GLsizei>(batch.instanceCount));
         ++lastDrawCalls_;
@@ -280,6 +301,7 @@ void GlRenderDevice::Submit(const Engine::DrawList& list) {
     glUniform3fv(uLightColor_, 1, glm::value_ptr(list.lightColor));
     glUniform3fv(uSkyColor_, 1, glm::value_ptr(list.skyColor));
     glUniform3fv(uGroundColor_, 1, glm::value_ptr(list.groundColor));
+    PlaceInstances(list);
     DrawBatches(list, 0, list.opaqueBatchCount);
 
     glEnable(GL_BLEND);

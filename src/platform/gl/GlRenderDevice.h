@@ -1,17 +1,18 @@
 // GlRenderDevice: executes the engine's draw lists with OpenGL ES 3.0 (the same calls and GLSL ES
 // 3.00 shaders serve WebGL 2). It needs a current context, made by the window that owns it.
 //
-// Per frame: clear; the opaque batches, each one instanced call (per-instance model matrix and tint
-// streamed into a buffer of the batch's own); the shadow blobs in one instanced call (soft discs, blended, no
-// depth writes); the transparent batches, blended, without depth writes. Faces are shaded flat from the
-// screen-space derivatives of their world position, so any scale keeps them right. Mesh buffers are
-// made the first time a mesh is drawn and kept for the device's life.
+// Per frame: clear; the opaque batches, each one instanced call; the shadow blobs in one instanced
+// call (soft discs, blended, no depth writes); the transparent batches, blended, without depth
+// writes. Faces are shaded flat from the screen-space derivatives of their world position, so any
+// scale keeps them right. Mesh buffers are made the first time a mesh is drawn and kept for the
+// device's life.
 //
-// Each batch slot (the batch's index in the frame's list) keeps its vertex array, whose instance
-// attributes point into the slot's own buffer once and for all; its mesh's attributes are pointed
-// again only when another mesh comes to the slot, and a material's uniforms are set only when they
-// differ from those already set. In a browser every GL call is a call out of WebAssembly into
-// WebGL's checks, so a batch costs four calls (bind, buffer, upload, draw) where it cost fourteen.
+// Every instance of the frame (its model matrix, its colour: the material's times the instance's
+// tint, and the material's shading) goes up in one upload into one buffer, in which each batch slot
+// (the batch's index in the frame's list) has a place of its own with room to spare. A slot's vertex
+// array points into its place once; it is pointed again only when the places are laid out anew (a
+// slot outgrew its room) or another mesh comes to the slot. In a browser every GL call is a call out
+// of WebAssembly into WebGL's checks, so a batch costs two calls (bind, draw).
 #pragma once
 
 #include "engine/render/IRenderDevice.h"
@@ -57,23 +58,28 @@ private:
         int vertexCount = 0;
     };
     const MeshBuffers& Buffers(const Engine::Mesh& mesh);
-    // A batch slot: its vertex array, its instance buffer, and the mesh its vertex array reads.
+    // One instance as the mesh program reads it.
+    struct GpuInstance {
+        glm::mat4 model;
+        glm::vec4 color;
+        glm::vec2 shading; // lit (0 or 1), emission
+    };
+    // The smallest room a slot is given in the instance buffer.
+    static constexpr std::uint32_t MinimumSlotCapacity = 4;
+    // A batch slot: its vertex array, its place in the instance buffer (first instance, room), where
+    // the vertex array's instance attributes point, and the mesh buffer its vertex attributes read.
     struct BatchSlot {
         unsigned vertexArray = 0;
-        unsigned instanceBuffer = 0;
+        std::uint32_t first = 0;
+        std::uint32_t capacity = 0;
+        std::uint32_t pointedFirst = UINT32_MAX;
         unsigned meshBuffer = 0;
     };
-    const BatchSlot& BindSlot(std::size_t batch, const MeshBuffers& mesh);
+    // Writes every batch's instances to its slot's place and uploads them.
+    void PlaceInstances(const Engine::DrawList& list);
+    void BindSlot(BatchSlot& slot, const MeshBuffers& mesh);
     void DrawBatches(const Engine::DrawList& list, std::size_t begin, std::size_t end);
     void DrawShadows(const Engine::DrawList& list);
-    // The material uniforms last set on the mesh program.
-    struct MaterialUniforms {
-        glm::vec3 color{-1.0f};
-        float alpha = -1.0f;
-        float lit = -1.0f;
-        float emission = -1.0f;
-    };
-    void SetMaterial(const MaterialUniforms& material);
 
     bool valid_ = false;
     std::string error_;
@@ -81,14 +87,15 @@ private:
     unsigned meshProgram_ = 0;
     unsigned shadowProgram_ = 0;
     std::vector<BatchSlot> slots_;
-    MaterialUniforms material_;
+    std::vector<GpuInstance> instances_;
+    unsigned instanceBuffer_ = 0;
     unsigned shadowArray_ = 0;
     unsigned shadowQuad_ = 0;
     unsigned shadowBuffer_ = 0;
     std::unordered_map<std::uint64_t, MeshBuffers> meshes_;
     std::uint32_t lastDrawCalls_ = 0;
     // Uniform locations.
-    int uViewProjection_ = -1, uViewDirection_ = -1, uColor_ = -1, uAlpha_ = -1, uLit_ = -1, uEmission_ = -1;
+    int uViewProjection_ = -1, uViewDirection_ = -1;
     int uLightDirection_ = -1, uLightColor_ = -1, uSkyColor_ = -1, uGroundColor_ = -1;
     int uShadowViewProjection_ = -1;
 };

@@ -7,8 +7,8 @@
 #include <GLES3/gl3.h>
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
-#include <optional>
 #include <vector>
 
 namespace Larkspur::Platform::Gl {
@@ -24,11 +24,11 @@ template <class T> void StreamBound(GLenum target, const std::vector<T>& items) 
 } // namespace
 
 GlUiRenderer::GlUiRenderer() {
-    program_ = LinkColoredTextureProgram("interface ", error_);
+    program_ = LinkColoredTextureArrayProgram("interface ", error_);
     if (!program_) {
         return;
     }
-    uTransform_ = glGetUniformLocation(program_, "uTransform");
+    uTransforms_ = glGetUniformLocation(program_, "uTransforms");
     uTexture_ = glGetUniformLocation(program_, "uTexture");
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
@@ -36,14 +36,14 @@ GlUiRenderer::GlUiRenderer() {
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    using Engine::UI::UiVertex;
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
-                          Offset(offsetof(UiVertex, color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), Offset(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, sizeof(Vertex), Offset(offsetof(Vertex, transform)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -107,45 +107,60 @@ void GlUiRenderer::Draw(std::span<const Engine::UI::UiDrawList> lists, glm::ivec
     glUniform1i(uTexture_, 0);
     glActiveTexture(GL_TEXTURE0);
     // Every list's vertices and indices in one upload each, the indices moved on by where their
-    // list's vertices begin.
+    // list's vertices begin; the runs of commands that can be drawn together, in drawing order.
     vertices_.clear();
     indices_.clear();
+    transforms_.clear();
+    runs_.clear();
+    constexpr std::size_t GroupSize = ColoredTextureTransforms;
     for (const Engine::UI::UiDrawList& list : lists) {
         if (list.commands.empty() || list.indices.empty()) {
             continue;
         }
+        const std::size_t group = transforms_.size() / GroupSize;
+        const auto slot = static_cast<std::uint32_t>(transforms_.size() % GroupSize);
+        transforms_.push_back(list.worldSpace ? viewProjection * list.canvasToWorld : list.projection);
         const auto base = static_cast<std::uint32_t>(vertices_.size());
-        vertices_.insert(vertices_.end(), list.vertices.begin(), list.vertices.end());
+        for (const Engine::UI::UiVertex& vertex : list.vertices) {
+            vertices_.push_back({vertex.position, vertex.uv, vertex.color, slot});
+        }
+        const std::size_t listFirstIndex = indices_.size();
         for (const std::uint32_t index : list.indices) {
             indices_.push_back(base + index);
+        }
+        for (const Engine::UI::UiDrawCommand& command : list.commands) {
+            if (!command.texture || command.indexCount == 0) {
+                continue;
+            }
+            const std::size_t first = listFirstIndex + command.firstIndex;
+            if (!runs_.empty()) {
+                Run& last = runs_.back();
+                if (last.texture == command.texture && last.group == group &&
+                    last.first + last.count == first) {
+                    last.count += command.indexCount;
+                    continue;
+                }
+            }
+            runs_.push_back({command.texture, group, first, command.indexCount});
         }
     }
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     StreamBound(GL_ARRAY_BUFFER, vertices_);
     StreamBound(GL_ELEMENT_ARRAY_BUFFER, indices_);
-    std::size_t listFirstIndex = 0;
     unsigned bound = 0;
-    std::optional<glm::mat4> transformSet;
-    for (const Engine::UI::UiDrawList& list : lists) {
-        if (list.commands.empty() || list.indices.empty()) {
-            continue;
+    std::size_t groupSet = SIZE_MAX;
+    for (const Run& run : runs_) {
+        if (run.group != groupSet) {
+            const std::size_t first = run.group * GroupSize;
+            const auto count = static_cast<GLsizei>(std::min(GroupSize, transforms_.size() - first));
+            glUniformMatrix4fv(uTransforms_, count, GL_FALSE, glm::value_ptr(transforms_[first]));
+            groupSet = run.group;
         }
-        const glm::mat4 transform = list.worldSpace ? viewProjection * list.canvasToWorld : list.projection;
-        if (transform != transformSet) {
-            glUniformMatrix4fv(uTransform_, 1, GL_FALSE, glm::value_ptr(transform));
-            transformSet = transform;
-        }
-        for (const Engine::UI::UiDrawCommand& command : list.commands) {
-            if (!command.texture || command.indexCount == 0) {
-                continue;
-            }
-            Bind(*command.texture, bound);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
-                           Offset((listFirstIndex + command.firstIndex) * sizeof(std::uint32_t)));
-            ++lastDrawCalls_;
-        }
-        listFirstIndex += list.indices.size();
+        Bind(*run.texture, bound);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                       Offset(run.first * sizeof(std::uint32_t)));
+        ++lastDrawCalls_;
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

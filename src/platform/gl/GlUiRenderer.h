@@ -3,9 +3,12 @@
 // shader that WebGL 2 runs too.
 //
 // The vertices and indices of every canvas are streamed together into buffers kept from frame to
-// frame, one upload each; then, canvas by canvas, one indexed draw per command, binding the command's
-// texture when it is not the one bound already and setting the transform when it changes (in a
-// browser each GL call leaves WebAssembly for WebGL's checks). Colour is vertex colour times
+// frame, one upload each, each vertex with the index of its canvas's transform. The transforms are
+// set a group of canvases at a time (as many as the program holds), and within a group the commands
+// that follow one another with the same texture are one indexed draw, the texture bound when it is
+// not the one bound already: a market's dozens of world canvases (bars over shelves and desks) take a
+// few calls instead of one or more each (in a browser each GL call leaves WebAssembly for WebGL's
+// checks). Colour is vertex colour times
 // the texture sample, blended with straight alpha; no depth test, no culling. Screen canvases use
 // their own projection; world canvases their canvas-to-world map under the scene camera's
 // view-projection. Textures are uploaded on first use and again whenever their Version() moves on;
@@ -56,15 +59,32 @@ private:
     // Binds the texture (bound: the one bound now, updated), uploading it when new or changed.
     void Bind(const Engine::UI::UiTexture& texture, unsigned& bound);
 
+    // A vertex as the program reads it: the list's, and which of its group's transforms it takes.
+    struct Vertex {
+        glm::vec2 position;
+        glm::vec2 uv;
+        Engine::UI::Color32 color;
+        std::uint32_t transform;
+    };
+    // One draw: indices [first, first + count) with a texture, under a group's transforms.
+    struct Run {
+        const Engine::UI::UiTexture* texture;
+        std::size_t group;
+        std::size_t first;
+        std::size_t count;
+    };
+
     bool valid_ = false;
     std::string error_;
     unsigned program_ = 0;
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
-    std::vector<Engine::UI::UiVertex> vertices_;
+    std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
-    int uTransform_ = -1;
+    std::vector<glm::mat4> transforms_;
+    std::vector<Run> runs_;
+    int uTransforms_ = -1;
     int uTexture_ = -1;
     std::unordered_map<const Engine::UI::UiTexture*, TextureSlot> textures_;
     std::uint32_t lastDrawCalls_ = 0;
