@@ -381,7 +381,7 @@ int RunPlay(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         costs.renderSeconds += renderer.LastSubmitSeconds();
         costs.buildSeconds += renderer.LastBuildSeconds();
         costs.simulationSeconds += std::max(0.0, stepSeconds - renderer.LastSubmitSeconds());
-        const std::uint64_t drawCalls = list.DrawCalls() + interfaceRenderer.LastDrawCalls();
+        const std::uint64_t drawCalls = device.LastDrawCalls() + interfaceRenderer.LastDrawCalls();
         costs.drawCalls += drawCalls;
         costs.maxDrawCalls = std::max(costs.maxDrawCalls, drawCalls);
         costs.interfaceDrawCalls += interfaceRenderer.LastDrawCalls();

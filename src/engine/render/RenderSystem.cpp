@@ -42,10 +42,11 @@ struct Frustum {
     }
 };
 
-// Opaque before transparent, then by material and mesh: equal keys are one batch.
+// Opaque before transparent, then by mesh and material: equal keys are one batch, and the batches
+// of one mesh follow one another (a device may draw them together).
 std::uint64_t BatchKey(const Mesh& mesh, const Material& material) {
     return (static_cast<std::uint64_t>(material.Transparent()) << 63) |
-           ((material.Serial() & 0x7fffffffULL) << 32) | (mesh.Serial() & 0xffffffffULL);
+           ((mesh.Serial() & 0x7fffffffULL) << 32) | (material.Serial() & 0xffffffffULL);
 }
 
 } // namespace

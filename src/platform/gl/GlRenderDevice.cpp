@@ -176,8 +176,18 @@ const GlRenderDevice::MeshBuffers& GlRenderDevice::Buffers(const Engine::Mesh& m
 }
 
 void GlRenderDevice::PlaceInstances(const Engine::DrawList& list) {
-    const std::size_t batches = list.batches.size();
-    while (slots_.size() < batches) {
+    // The draws: runs of batches of one mesh, opaque and transparent ones apart.
+    draws_.clear();
+    for (std::size_t i = 0; i < list.batches.size(); ++i) {
+        const Engine::DrawBatch& batch = list.batches[i];
+        const bool transparent = i >= list.opaqueBatchCount;
+        if (draws_.empty() || draws_.back().mesh != batch.mesh || draws_.back().transparent != transparent) {
+            draws_.push_back({batch.mesh, transparent, i, i, 0});
+        }
+        draws_.back().endBatch = i + 1;
+        draws_.back().instanceCount += batch.instanceCount;
+    }
+    while (slots_.size() < draws_.size()) {
         BatchSlot slot;
         glGenVertexArrays(1, &slot.vertexArray);
         glBindVertexArray(slot.vertexArray);
@@ -190,8 +200,8 @@ void GlRenderDevice::PlaceInstances(const Engine::DrawList& list) {
         slots_.push_back(slot);
     }
     bool fits = true;
-    for (std::size_t i = 0; i < batches && fits; ++i) {
-        fits = list.batches[i].instanceCount <= slots_[i].capacity;
+    for (std::size_t i = 0; i < draws_.size() && fits; ++i) {
+        fits = draws_[i].instanceCount <= slots_[i].capacity;
     }
     if (!fits) {
         // Laid out anew, every slot with room for at least twice what it held at most so far, so
@@ -199,7 +209,7 @@ void GlRenderDevice::PlaceInstances(const Engine::DrawList& list) {
         std::uint32_t first = 0;
         for (std::size_t i = 0; i < slots_.size(); ++i) {
             BatchSlot& slot = slots_[i];
-            const std::uint32_t needed = i < batches ? list.batches[i].instanceCount : 0;
+            const std::uint32_t needed = i < draws_.size() ? draws_[i].instanceCount : 0;
             if (needed > slot.capacity) {
                 slot.capacity = std::max<std::uint32_t>(std::bit_ceil(needed), MinimumSlotCapacity);
             }
@@ -209,17 +219,19 @@ void GlRenderDevice::PlaceInstances(const Engine::DrawList& list) {
         instances_.resize(first);
     }
     std::size_t used = 0;
-    for (std::size_t i = 0; i < batches; ++i) {
-        const Engine::DrawBatch& batch = list.batches[i];
-        const Engine::Material& material = *batch.material;
-        const glm::vec4 color(material.color, material.alpha);
-        const glm::vec2 shading(material.lit ? 1.0f : 0.0f, material.emission);
-        GpuInstance* out = instances_.data() + slots_[i].first;
-        for (std::uint32_t k = 0; k < batch.instanceCount; ++k) {
-            const Engine::DrawInstance& instance = list.instances[batch.firstInstance + k];
-            out[k] = {instance.model, color * instance.tint, shading};
+    for (std::size_t d = 0; d < draws_.size(); ++d) {
+        GpuInstance* out = instances_.data() + slots_[d].first;
+        for (std::size_t i = draws_[d].beginBatch; i < draws_[d].endBatch; ++i) {
+            const Engine::DrawBatch& batch = list.batches[i];
+            const Engine::Material& material = *batch.material;
+            const glm::vec4 color(material.color, material.alpha);
+            const glm::vec2 shading(material.lit ? 1.0f : 0.0f, material.emission);
+            for (std::uint32_t k = 0; k < batch.instanceCount; ++k) {
+                const Engine::DrawInstance& instance = list.instances[batch.firstInstance + k];
+                *out++ = {instance.model, color * instance.tint, shading};
+            }
         }
-        used = std::max<std::size_t>(used, slots_[i].first + batch.instanceCount);
+        used = std::max<std::size_t>(used, slots_[d].first + draws_[d].instanceCount);
     }
     Stream(instanceBuffer_, instances_.data(), used * sizeof(GpuInstance));
 }
@@ -250,16 +262,15 @@ void GlRenderDevice::BindSlot(BatchSlot& slot, const MeshBuffers& mesh) {
     }
 }
 
-void GlRenderDevice::DrawBatches(const Engine::DrawList& list, std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-        const Engine::DrawBatch& batch = list.batches[i];
-        if (batch.instanceCount == 0) {
+void GlRenderDevice::DrawInstances(bool transparent) {
+    for (std::size_t d = 0; d < draws_.size(); ++d) {
+        const Draw& draw = draws_[d];
+        if (draw.transparent != transparent || draw.instanceCount == 0) {
             continue;
         }
-        const MeshBuffers& buffers = Buffers(*batch.mesh);
-        BindSlot(slots_[i], buffers);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, buffers.vertexCount,
-                              static_cast<GLsizei>(batch.instanceCount));
+        const MeshBuffers& buffers = Buffers(*draw.mesh);
+        BindSlot(slots_[d], buffers);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, buffers.vertexCount, static_cast<GLsizei>(draw.instanceCount));
         ++lastDrawCalls_;
     }
 }
@@ -302,7 +313,7 @@ void GlRenderDevice::Submit(const Engine::DrawList& list) {
     glUniform3fv(uSkyColor_, 1, glm::value_ptr(list.skyColor));
     glUniform3fv(uGroundColor_, 1, glm::value_ptr(list.groundColor));
     PlaceInstances(list);
-    DrawBatches(list, 0, list.opaqueBatchCount);
+    DrawInstances(false);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -310,7 +321,7 @@ void GlRenderDevice::Submit(const Engine::DrawList& list) {
     DrawShadows(list);
     if (list.opaqueBatchCount < list.batches.size()) {
         glUseProgram(meshProgram_);
-        DrawBatches(list, list.opaqueBatchCount, list.batches.size());
+        DrawInstances(true);
     }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);

@@ -1,18 +1,19 @@
 // GlRenderDevice: executes the engine's draw lists with OpenGL ES 3.0 (the same calls and GLSL ES
 // 3.00 shaders serve WebGL 2). It needs a current context, made by the window that owns it.
 //
-// Per frame: clear; the opaque batches, each one instanced call; the shadow blobs in one instanced
-// call (soft discs, blended, no depth writes); the transparent batches, blended, without depth
+// Per frame: clear; the opaque batches, one instanced call for each run of batches that share a
+// mesh (the material goes with each instance); the shadow blobs in one instanced call (soft discs,
+// blended, no depth writes); the transparent batches in the same way, blended, without depth
 // writes. Faces are shaded flat from the screen-space derivatives of their world position, so any
 // scale keeps them right. Mesh buffers are made the first time a mesh is drawn and kept for the
 // device's life.
 //
 // Every instance of the frame (its model matrix, its colour: the material's times the instance's
-// tint, and the material's shading) goes up in one upload into one buffer, in which each batch slot
-// (the batch's index in the frame's list) has a place of its own with room to spare. A slot's vertex
-// array points into its place once; it is pointed again only when the places are laid out anew (a
-// slot outgrew its room) or another mesh comes to the slot. In a browser every GL call is a call out
-// of WebAssembly into WebGL's checks, so a batch costs two calls (bind, draw).
+// tint, and the material's shading) goes up in one upload into one buffer, in which each draw's slot
+// (the draw's index in the frame) has a place of its own with room to spare. A slot's vertex array
+// points into its place once; it is pointed again only when the places are laid out anew (a slot
+// outgrew its room) or another mesh comes to the slot. In a browser every GL call is a call out of
+// WebAssembly into WebGL's checks, so a draw costs two calls (bind, draw).
 #pragma once
 
 #include "engine/render/IRenderDevice.h"
@@ -66,7 +67,7 @@ private:
     };
     // The smallest room a slot is given in the instance buffer.
     static constexpr std::uint32_t MinimumSlotCapacity = 4;
-    // A batch slot: its vertex array, its place in the instance buffer (first instance, room), where
+    // A draw's slot: its vertex array, its place in the instance buffer (first instance, room), where
     // the vertex array's instance attributes point, and the mesh buffer its vertex attributes read.
     struct BatchSlot {
         unsigned vertexArray = 0;
@@ -75,10 +76,19 @@ private:
         std::uint32_t pointedFirst = UINT32_MAX;
         unsigned meshBuffer = 0;
     };
-    // Writes every batch's instances to its slot's place and uploads them.
+    // One instanced call: the batches [beginBatch, endBatch) of the frame's list, of one mesh.
+    struct Draw {
+        const Engine::Mesh* mesh;
+        bool transparent;
+        std::size_t beginBatch;
+        std::size_t endBatch;
+        std::uint32_t instanceCount;
+    };
+    // Makes the frame's draws, writes their instances to their slots' places and uploads them.
     void PlaceInstances(const Engine::DrawList& list);
     void BindSlot(BatchSlot& slot, const MeshBuffers& mesh);
-    void DrawBatches(const Engine::DrawList& list, std::size_t begin, std::size_t end);
+    // The opaque or the transparent draws.
+    void DrawInstances(bool transparent);
     void DrawShadows(const Engine::DrawList& list);
 
     bool valid_ = false;
@@ -86,6 +96,7 @@ private:
     glm::ivec2 size_{1, 1};
     unsigned meshProgram_ = 0;
     unsigned shadowProgram_ = 0;
+    std::vector<Draw> draws_;
     std::vector<BatchSlot> slots_;
     std::vector<GpuInstance> instances_;
     unsigned instanceBuffer_ = 0;

@@ -1,9 +1,10 @@
 // The GL renderers' ways of drawing many things in few calls, each checked against the plain way
 // to the pixel, in an offscreen SDL window with Mesa's software renderer:
-// - the scene's instance buffer keeps every batch slot's place from frame to frame and lays the
-//   places out anew when a slot outgrows its room: frames drawn one after the other by one device,
-//   through growth, shrinking, a slot taken over by another mesh and transparent batches, come out
-//   exactly as the same frames drawn by a fresh device each (whose places are all new);
+// - the scene's batches of one mesh are one draw (the material goes with each instance), and its
+//   instance buffer keeps every draw's place from frame to frame and lays the places out anew when
+//   a slot outgrows its room: frames drawn one after the other by one device, through growth,
+//   shrinking, a slot taken over by another mesh and transparent batches, come out exactly as the
+//   same frames drawn by a fresh device each (whose places are all new);
 // - the interface draws the commands of many canvases, each with a transform of its own, in one
 //   call while their texture stays: the lists drawn together come out as the lists drawn one by one.
 #include "engine/render/DrawList.h"
@@ -69,6 +70,9 @@ protected:
         glass.color = {0.2f, 0.9f, 0.4f};
         glass.alpha = 0.5f;
         glass.emission = 0.3f;
+        haze.color = {0.9f, 0.9f, 0.3f};
+        haze.alpha = 0.3f;
+        haze.lit = false;
     }
 
     // Batches in slot order (opaque ones first), their instances on a grid seen from the front,
@@ -105,27 +109,34 @@ protected:
     Engine::Material red;
     Engine::Material blue;
     Engine::Material glass;
+    Engine::Material haze;
 };
 
 TEST_F(GlRenderDeviceTest, FramesDrawnOneAfterAnotherLookAsEachDrawnByAFreshDevice) {
     ASSERT_NE(window, nullptr);
-    const std::vector<std::vector<BatchSpec>> frames = {
-        {{&box, &red, 1}},
+    struct Frame {
+        std::vector<BatchSpec> batches;
+        std::uint32_t draws; // batches of one mesh that follow one another are one draw
+    };
+    const std::vector<Frame> frames = {
+        {{{&box, &red, 1}}, 1},
         // Outgrows its room; a transparent batch joins.
-        {{&box, &red, 40}, {&box, &glass, 3}},
+        {{{&box, &red, 40}, {&box, &glass, 3}}, 2},
         // Shrinks: the places stay; the second slot now draws another mesh; the transparent one
         // outgrows its room.
-        {{&box, &red, 2}, {&sphere, &blue, 10}, {&box, &glass, 60}},
+        {{{&box, &red, 2}, {&sphere, &blue, 10}, {&box, &glass, 60}}, 3},
         // Fewer batches than slots, then the same slots again at once.
-        {{&sphere, &blue, 5}},
-        {{&box, &red, 30}, {&sphere, &blue, 30}, {&box, &glass, 30}},
+        {{{&sphere, &blue, 5}}, 1},
+        {{{&box, &red, 30}, {&sphere, &blue, 30}, {&box, &glass, 30}}, 3},
+        // Two materials of one mesh in one draw, opaque and transparent each.
+        {{{&box, &red, 5}, {&box, &blue, 7}, {&sphere, &blue, 3}, {&box, &glass, 4}, {&box, &haze, 6}}, 3},
     };
     GlRenderDevice kept;
     ASSERT_TRUE(kept.Valid()) << kept.Error();
     const std::uint8_t clear[3] = {179, 217, 217}; // the list's clear colour, 0.7, 0.85, 0.85
     for (std::size_t f = 0; f < frames.size(); ++f) {
         SCOPED_TRACE("frame " + std::to_string(f + 1));
-        const Engine::DrawList list = List(frames[f]);
+        const Engine::DrawList list = List(frames[f].batches);
         const std::vector<std::uint8_t> drawn = Draw(kept, list);
         GlRenderDevice fresh;
         ASSERT_TRUE(fresh.Valid()) << fresh.Error();
@@ -140,7 +151,7 @@ TEST_F(GlRenderDeviceTest, FramesDrawnOneAfterAnotherLookAsEachDrawnByAFreshDevi
                        std::abs(drawn[i + 2] - clear[2]) > 2;
         }
         EXPECT_GE(covered, list.instances.size() * 10);
-        EXPECT_EQ(kept.LastDrawCalls(), list.batches.size());
+        EXPECT_EQ(kept.LastDrawCalls(), frames[f].draws);
     }
 }
 
