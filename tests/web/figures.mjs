@@ -5,21 +5,25 @@
 //   against the desktop build's simulation time per frame on the same save: at most twice it.
 // The full market is a save the desktop game plays to with every section open and the autoplayer's
 // purchases; both builds then load it and play the same frames: 120 to warm up (shaders compiled,
-// buffers grown, and the crowd, which a save does not keep, walked in), then the 300 measured. The
-// desktop plays them one after the other (--offscreen); the page at the display's pace, as a
-// player meets it, and once more kept awake between frames (?awake), which leaves out what the
-// machine takes to wake from the sleep between two frames: on a virtual machine that alone can make
-// the same frame twice as slow. The targets are judged on the first.
+// buffers grown, and the crowd, which a save does not keep, walked in), then the 300 measured.
+// Each build plays them twice, and the two are compared like for like:
+// - at the display's pace, as a player meets them: the page as the browser calls its frames, the
+//   desktop in a window (a virtual X display, Xvfb, when there is no other); both sleep between
+//   frames, and a virtual machine's processor comes back from even 16 ms of sleep with its caches
+//   cold, which can make the same frame twice as slow in either build;
+// - one frame right after the other: the desktop offscreen (--offscreen), the page kept awake
+//   between frames (?awake).
 //
 //     node tests/web/figures.mjs        (make web and the desktop build first; LARKSPUR_BINARY)
 //
 // Exits non-zero when a figure misses its target.
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import { desktop, importDataFolder, newPage, pageFolder, readFolder, startAll, waitForFrames } from './harness.mjs';
+import { desktop, desktopBinary, importDataFolder, newPage, pageFolder, readFolder, startAll, waitForFrames } from './harness.mjs';
 
 const targets = { downloadMB: 6, firstFrameMs: 3000, frameRatio: 2 };
 const results = [];
@@ -61,10 +65,25 @@ try {
     desktop(['run', '--headless', '--seconds', '600', '--autoplay', '--unlock-sections', '--add-money', '100000000', '--data-dir', folder]);
     const warmUp = 120;
     const frames = 300;
-    const played = desktop(['play', '--offscreen', '--mute', '--stats', '--seconds', String((warmUp + frames) / 60),
-      '--warm-up-frames', String(warmUp), '--data-dir', folder]);
-    const desktopMs = Number(/cpu:\s+([0-9.]+) ms simulation/.exec(played)[1]);
     const files = readFolder(folder);
+    const playDesktop = (options) => {
+      // Each play on the save as it was made: a play saves when it ends.
+      const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'larkspur-figures-play-'));
+      try {
+        fs.cpSync(folder, copy, { recursive: true });
+        const args = ['play', '--mute', '--stats', '--seconds', String((warmUp + frames) / 60),
+          '--warm-up-frames', String(warmUp), '--data-dir', copy, ...options];
+        const played = options.includes('--offscreen') || process.env.DISPLAY
+          ? desktop(args)
+          : execFileSync('xvfb-run', ['-a', '-s', '-screen 0 1280x1024x24', desktopBinary, ...args],
+            { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+        return Number(/cpu:\s+([0-9.]+) ms simulation/.exec(played)[1]);
+      } finally {
+        fs.rmSync(copy, { recursive: true, force: true });
+      }
+    };
+    const desktopPaced = playDesktop(['--size', '540x960']);
+    const desktopBackToBack = playDesktop(['--offscreen']);
     const playPage = async (options) => {
       const context = await env.browser.createBrowserContext();
       await importDataFolder(context, env.url, files);
@@ -77,10 +96,15 @@ try {
     const paced = await playPage('');
     const awake = await playPage('&awake');
     const line = (s) => `${s.simulationMs.toFixed(3)} ms simulation, ${s.renderMs.toFixed(3)} ms render submission, ${s.frameMs.toFixed(3)} ms the whole frame`;
-    console.log(`     desktop: ${desktopMs.toFixed(3)} ms simulation per frame; page: ${line(paced)} (${paced.width}x${paced.height})`);
-    console.log(`     page kept awake between frames: ${line(awake)} (${(awake.simulationMs / desktopMs).toFixed(2)} x and ${(awake.frameMs / desktopMs).toFixed(2)} x the desktop's simulation)`);
-    report('page simulation per frame / desktop simulation per frame', (paced.simulationMs / desktopMs).toFixed(2), targets.frameRatio, 'x', paced.simulationMs <= targets.frameRatio * desktopMs);
-    report('page whole frame / desktop simulation per frame', (paced.frameMs / desktopMs).toFixed(2), targets.frameRatio, 'x', paced.frameMs <= targets.frameRatio * desktopMs);
+    console.log(`     at the display's pace: desktop ${desktopPaced.toFixed(3)} ms simulation per frame; page ${line(paced)} (${paced.width}x${paced.height})`);
+    console.log(`     one frame after the other: desktop ${desktopBackToBack.toFixed(3)} ms simulation per frame; page ${line(awake)}`);
+    for (const [name, page, desktopMs] of [["at the display's pace", paced, desktopPaced],
+      ['one frame after the other', awake, desktopBackToBack]]) {
+      report(`${name}: page simulation / desktop simulation`, (page.simulationMs / desktopMs).toFixed(2), targets.frameRatio, 'x',
+        page.simulationMs <= targets.frameRatio * desktopMs);
+      report(`${name}: page whole frame / desktop simulation`, (page.frameMs / desktopMs).toFixed(2), targets.frameRatio, 'x',
+        page.frameMs <= targets.frameRatio * desktopMs);
+    }
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
   }
