@@ -204,8 +204,9 @@ void GlRenderDevice::PlaceInstances(const Engine::DrawList& list) {
         fits = draws_[i].instanceCount <= slots_[i].capacity;
     }
     if (!fits) {
-        // Laid out anew, every slot with room for at least twice what it held at most so far, so
-        // that a crowd growing by a customer at a time does not move the places every frame.
+        // Laid out anew; a slot that outgrew its room gets room for what it needs now, rounded up
+        // to a power of two, so that a crowd growing by a customer at a time does not move the
+        // places every frame.
         std::uint32_t first = 0;
         for (std::size_t i = 0; i < slots_.size(); ++i) {
             BatchSlot& slot = slots_[i];
