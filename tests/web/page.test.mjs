@@ -1,6 +1,7 @@
 // The game's web page in headless chromium, served from 127.0.0.1 as any static host would: the
 // market drawn as its reference picture shows it, the layout kept upright in a wide window, the
-// loading bar filling with the download, a finger's drag moving the camera, a tap on a panel button
+// loading bar filling with the download, a finger's drag moving the camera, the market drawn again
+// after the browser took the WebGL context away and gave it back, a tap on a panel button
 // buying an upgrade, the save kept in IndexedDB over a reload, and the same save file moving
 // between the desktop game and the browser both ways.
 //
@@ -31,6 +32,7 @@ import {
   unexpectedLog,
   updateReferences,
   waitForFrames,
+  waitForStatus,
   writeFolder,
 } from './harness.mjs';
 
@@ -176,6 +178,39 @@ test('a finger dragged across the market, and the keys, move the camera along it
   }
   assert.deepEqual(unexpectedLog(page), []);
   await page.larkspurContext.close();
+});
+
+test('a lost WebGL context comes back: the game plays on undrawn, then draws the market again', async (t) => {
+  // Five minutes of play behind it: customers come in steadily.
+  const { context } = await contextWithDesktopSave(['--seconds', '300', '--autoplay']);
+  const page = await newPage(env.browser, { context });
+  await page.goto(env.url + '?fixed&mute');
+  await waitForFrames(page, 30);
+  // The whole page, and the head-up display's top row (money, level, section, settings) alone.
+  const hud = { clip: { x: 0, y: 0, width: 540, height: 170 } };
+  const drawn = [await page.screenshot(), await page.screenshot(hud)];
+
+  // WEBGL_lose_context takes the context away as a GPU reset would (asked for while there is one).
+  await page.evaluate(() => {
+    window.loseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.loseContext.loseContext();
+  });
+  const lost = await waitForStatus(page, (s) => !s.drawing);
+  assert.ok(compareImages(await page.screenshot(), drawn[0]).differing > 0.5, 'the market still shows');
+  // Sales go on while nothing is drawn.
+  const earned = await waitForStatus(page, (s, money) => !s.drawing && s.money > money, [lost.money]);
+  assert.ok(earned.frames > lost.frames);
+
+  await page.evaluate(() => window.loseContext.restoreContext());
+  await waitForStatus(page, (s) => s.drawing);
+  await frames(page, 5);
+  // The market has moved on meanwhile (customers walk, a booster may be offered, the money rose).
+  const [market, top] = [compareImages(await page.screenshot(), drawn[0]), compareImages(await page.screenshot(hud), drawn[1])];
+  t.diagnostic(`after the loss ${(100 * market.differing).toFixed(2)} % of the page differs, ${(100 * top.differing).toFixed(2)} % of its top row`);
+  assert.ok(market.differing < 0.1, `${(100 * market.differing).toFixed(2)} % of the page differs from before`);
+  assert.ok(top.differing < 0.05, `${(100 * top.differing).toFixed(2)} % of the head-up display differs from before`);
+  assert.deepEqual(unexpectedLog(page, [/The WebGL context was lost/]), []);
+  await context.close();
 });
 
 test('a desktop save plays on in the browser, keeps a tapped upgrade over a reload, and goes back', async (t) => {

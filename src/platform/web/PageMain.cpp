@@ -8,6 +8,11 @@
 // change copied to IndexedDB after the frame (StorageSync). A hidden tab is an application pause:
 // the game saves then, and its clocks stand still until the tab shows again.
 //
+// When the browser takes the WebGL context away (a GPU reset, too many contexts, a phone's tab in
+// the background), the game plays on, its money and clocks running as ever, and only stops
+// drawing: the renderers are dropped with the context and made anew when it comes back, their
+// meshes and interface textures uploaded again from what the game keeps of them.
+//
 // The page's address may hold options, for tests and measurements: `fixed` steps every frame by
 // 1/60 s whatever the time between them (as the desktop's --offscreen does), `frames=N` stops the
 // game after N frames (the last picture stays), `warm-up=N` leaves the first N frames out of the
@@ -21,7 +26,7 @@
 // For scripts that drive the page, two functions are exported: larkspur_page_status() gives the
 // game's state as JSON (frames, money, level, the camera on its rail; the mean CPU milliseconds per
 // frame of simulation, of render submission and of the whole frame, over the measuredFrames after
-// the warm-up), and
+// the warm-up; whether it is drawing, which it is not while the WebGL context is lost), and
 // larkspur_page_locate(path) where on the page (CSS pixels) the object at that scene path shows.
 #include "app/AppEnvironment.h"
 #include "app/SectionView.h"
@@ -50,6 +55,7 @@
 #include "platform/web/SyncedPreferenceStore.h"
 #include "platform/web/WebPage.h"
 
+#include <GLES3/gl3.h>
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -95,6 +101,13 @@ struct PageOptions {
     long warmUpFrames = 0;
     bool mute = false;
 };
+
+// Takes the errors a context holds (a restored one may still report its loss), which the renderers
+// made next would otherwise take for their own. Bounded: a context lost again reports forever.
+void ClearGlErrors() {
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
 
 // A whole number above 0, or nothing.
 std::optional<long> ReadCount(std::string_view value) {
@@ -144,6 +157,11 @@ public:
     std::string Locate(const std::string& path) const;
 
 private:
+    // Makes the renderers in the page's WebGL context and hands them to the game; false with
+    // whyNot set when they cannot start.
+    bool StartDrawing(std::string& whyNot);
+    // The context is lost: the renderers go, the game plays on undrawn until StartDrawing.
+    void StopDrawing();
     void Pause(bool paused);
     void SyncStorage();
 
@@ -163,6 +181,7 @@ private:
     std::unique_ptr<Engine::IAudioDevice> sound_;
     std::unique_ptr<Engine::World> world_;
     bool paused_ = false;
+    bool drawingStopped_ = false;
     double previousMs_ = 0;
     long frames_ = 0;
     double simulationSeconds_ = 0;
@@ -204,15 +223,6 @@ bool PageGame::Start() {
         return fail("larkspur: " + whyNot);
     }
     page_->Layout();
-    device_ = std::make_unique<Gl::GlRenderDevice>();
-    if (!device_->Valid()) {
-        return fail("larkspur: the renderer could not start: " + device_->Error());
-    }
-    device_->SetDrawableSize(page_->DrawableSize());
-    interface_ = std::make_unique<Gl::GlUiRenderer>();
-    if (!interface_->Valid()) {
-        return fail("larkspur: the interface renderer could not start: " + interface_->Error());
-    }
 
     platform_.bootClock = &bootClock_;
     platform_.wallClock = &wallClock_;
@@ -225,7 +235,9 @@ bool PageGame::Start() {
         sound_ = Al::OpenAlAudioDevice::OpenOrSilent(world_->GetLog());
         world_->GetSystem<Engine::AudioSystem>().SetDevice(sound_.get());
     }
-    world_->GetSystem<Engine::RenderSystem>().SetDevice(device_.get());
+    if (!StartDrawing(whyNot)) {
+        return fail("larkspur: " + whyNot);
+    }
     if (App::ReportStartFailure(StartGame(*world_, content_), content_, err)) {
         return fail("");
     }
@@ -237,11 +249,57 @@ bool PageGame::Start() {
         world_->GetSystem<Engine::InputSystem>().SetFocus(focused);
     };
     handlers.leaving = [this] { Pause(true); };
+    handlers.contextLost = [this] { StopDrawing(); };
+    handlers.contextRestored = [this] {
+        std::string why;
+        if (!StartDrawing(why)) {
+            Engine::LogError("The game cannot draw again after the WebGL context came back: " + why);
+        }
+    };
     page_->Attach(input, std::move(handlers));
     SyncStorage();
     Engine::LogInfo(fmt::format("Started {:.0f} ms after the page opened, in {:.0f} ms", started,
                                 emscripten_get_now() - started));
     return true;
+}
+
+bool PageGame::StartDrawing(std::string& whyNot) {
+    ClearGlErrors();
+    auto device = std::make_unique<Gl::GlRenderDevice>();
+    if (!device->Valid()) {
+        whyNot = "the renderer could not start: " + device->Error();
+        return false;
+    }
+    auto overlay = std::make_unique<Gl::GlUiRenderer>();
+    if (!overlay->Valid()) {
+        whyNot = "the interface renderer could not start: " + overlay->Error();
+        return false;
+    }
+    device->SetDrawableSize(page_->DrawableSize());
+    device_ = std::move(device);
+    interface_ = std::move(overlay);
+    world_->GetSystem<Engine::RenderSystem>().SetDevice(device_.get());
+    if (drawingStopped_) {
+        drawingStopped_ = false;
+        Engine::LogInfo("The WebGL context is back: the game draws again");
+    }
+    return true;
+}
+
+void PageGame::StopDrawing() {
+    if (!device_) {
+        return;
+    }
+    auto& renderer = world_->GetSystem<Engine::RenderSystem>();
+    // Laid out as before while nothing is drawn, so that a touch lands where it did.
+    renderer.SetScreenSize(device_->DrawableSize());
+    renderer.SetDevice(nullptr);
+    // Their GL objects went with the context; deleting them on a lost context does nothing.
+    interface_.reset();
+    device_.reset();
+    drawingStopped_ = true;
+    Engine::LogWarning("The WebGL context was lost: the game plays on, and draws again once the browser "
+                       "gives the context back");
 }
 
 void PageGame::Pause(bool paused) {
@@ -276,8 +334,15 @@ void PageGame::Frame() {
     if (paused_ || page_->SkipFrame(now) || (options_.frames && frames_ >= *options_.frames)) {
         return;
     }
+    if (device_ && page_->ContextLost()) {
+        StopDrawing(); // lost since the last frame; the browser's event may come later
+    }
     if (page_->Layout()) {
-        device_->SetDrawableSize(page_->DrawableSize());
+        if (device_) {
+            device_->SetDrawableSize(page_->DrawableSize());
+        } else {
+            world_->GetSystem<Engine::RenderSystem>().SetScreenSize(page_->DrawableSize());
+        }
     }
     float frameTime = FixedFrameTime;
     if (!options_.fixedFrames) {
@@ -311,11 +376,15 @@ void PageGame::Frame() {
     const double stepBegin = emscripten_get_now();
     world_->Step(frameTime);
     const double stepSeconds = (emscripten_get_now() - stepBegin) / 1000.0;
-    interface_->Draw(world_->GetSystem<Engine::UI::UiSystem>().DrawLists(), device_->DrawableSize(),
-                     renderer.LastDrawList().projection * renderer.LastDrawList().view);
+    double submitSeconds = 0;
+    if (interface_) {
+        interface_->Draw(world_->GetSystem<Engine::UI::UiSystem>().DrawLists(), device_->DrawableSize(),
+                         renderer.LastDrawList().projection * renderer.LastDrawList().view);
+        submitSeconds = renderer.LastSubmitSeconds();
+    }
     ++frames_;
-    renderSeconds_ += renderer.LastSubmitSeconds();
-    simulationSeconds_ += std::max(0.0, stepSeconds - renderer.LastSubmitSeconds());
+    renderSeconds_ += submitSeconds;
+    simulationSeconds_ += std::max(0.0, stepSeconds - submitSeconds);
     lastFrameMs_ = emscripten_get_now() - now;
     frameSeconds_ += lastFrameMs_ / 1000.0;
     if (frames_ == options_.warmUpFrames) {
@@ -337,12 +406,12 @@ std::string PageGame::Status() const {
     const glm::ivec2 size = page_ ? page_->DrawableSize() : glm::ivec2(0);
     return fmt::format(R"({{"frames":{},"paused":{},"money":{},"level":{},"rail":{},"railLength":{},)"
                        R"("measuredFrames":{},"simulationMs":{:.4f},"renderMs":{:.4f},"frameMs":{:.4f},)"
-                       R"("lastFrameMs":{:.4f},"width":{},"height":{},"storageChanges":{}}})",
+                       R"("lastFrameMs":{:.4f},"width":{},"height":{},"storageChanges":{},"drawing":{}}})",
                        frames_, paused_ ? "true" : "false", resources ? resources->Money().Value() : 0.0,
                        level ? level->Level().Value() : 0, rail ? rail->RailPosition() : 0.0f,
                        rail ? rail->RailLength() : 0.0f, measuredFrames, 1000.0 * simulationSeconds_ / frames,
                        1000.0 * renderSeconds_ / frames, 1000.0 * frameSeconds_ / frames, lastFrameMs_,
-                       size.x, size.y, sync_ ? sync_->Changes() : 0);
+                       size.x, size.y, sync_ ? sync_->Changes() : 0, device_ ? "true" : "false");
 }
 
 std::string PageGame::Locate(const std::string& path) const {
