@@ -27,7 +27,12 @@
 // game's state as JSON (frames, money, level, the camera on its rail; the mean CPU milliseconds per
 // frame of simulation, of render submission and of the whole frame, over the measuredFrames after
 // the warm-up; whether it is drawing, which it is not while the WebGL context is lost), and
-// larkspur_page_locate(path) where on the page (CSS pixels) the object at that scene path shows.
+// larkspur_page_locate(path) where on the page (CSS pixels) the object at that scene path shows
+// (its centre, and the size of an interface element of the screen).
+//
+// The page's save menu calls three more (PageSaveFile): larkspur_page_export_save() for the save
+// to download, larkspur_page_check_save(bytes, size) for what a chosen file holds, and
+// larkspur_page_load_save(bytes, size) to make it the save.
 #include "app/AppEnvironment.h"
 #include "app/SectionView.h"
 #include "app/StartReport.h"
@@ -45,11 +50,15 @@
 #include "game/camera/RailCameraController.h"
 #include "game/economy/PlayerLevel.h"
 #include "game/economy/PlayerResources.h"
+#include "game/persistence/PersistenceService.h"
+#include "game/persistence/PersistentDataStorage.h"
+#include "game/persistence/SaveTransfer.h"
 #include "platform/al/OpenAlAudioDevice.h"
 #include "platform/gl/GlRenderDevice.h"
 #include "platform/gl/GlUiRenderer.h"
 #include "platform/posix/SystemBootClock.h"
 #include "platform/posix/SystemWallClock.h"
+#include "platform/web/PageSaveFile.h"
 #include "platform/web/StorageSync.h"
 #include "platform/web/SyncedFolderStorage.h"
 #include "platform/web/SyncedPreferenceStore.h"
@@ -63,6 +72,7 @@
 #include <fmt/format.h>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -108,6 +118,19 @@ void ClearGlErrors() {
     for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
 }
+
+// An answer to the page's script; text that is not UTF-8 (from a file's bytes) is replaced.
+std::string Answer(const nlohmann::json& answer) {
+    return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The answer that the save menu's request cannot be done, and why.
+std::string Refusal(std::string_view problem) {
+    return Answer({{"ok", false}, {"problem", problem}});
+}
+
+constexpr std::string_view NotRunning = "the game is not running";
+constexpr std::string_view Reloading = "the page is reloading into the save just loaded";
 
 // A whole number above 0, or nothing.
 std::optional<long> ReadCount(std::string_view value) {
@@ -156,6 +179,13 @@ public:
     std::string Status() const;
     std::string Locate(const std::string& path) const;
 
+    // The page's save menu (PageSaveFile): the save, saved now, in its portable form; what a file
+    // the player chose holds; that file made the save, after which this game never saves again and
+    // the page reloads into the new save once its storage has it. Answers are JSON objects.
+    std::string ExportSave();
+    std::string CheckSave(std::string_view bytes) const;
+    std::string LoadSave(std::string_view bytes);
+
 private:
     // Makes the renderers in the page's WebGL context and hands them to the game; false with
     // whyNot set when they cannot start.
@@ -181,6 +211,8 @@ private:
     std::unique_ptr<Engine::IAudioDevice> sound_;
     std::unique_ptr<Engine::World> world_;
     bool paused_ = false;
+    // A save file replaced the save: nothing of this game may be saved over it.
+    bool saveReplaced_ = false;
     bool drawingStopped_ = false;
     double previousMs_ = 0;
     long frames_ = 0;
@@ -303,7 +335,7 @@ void PageGame::StopDrawing() {
 }
 
 void PageGame::Pause(bool paused) {
-    if (paused == paused_) {
+    if (paused == paused_ || saveReplaced_) {
         return;
     }
     paused_ = paused;
@@ -331,7 +363,8 @@ void PageGame::SyncStorage() {
 
 void PageGame::Frame() {
     const double now = emscripten_get_now();
-    if (paused_ || page_->SkipFrame(now) || (options_.frames && frames_ >= *options_.frames)) {
+    if (paused_ || saveReplaced_ || page_->SkipFrame(now) ||
+        (options_.frames && frames_ >= *options_.frames)) {
         return;
     }
     if (device_ && page_->ContextLost()) {
@@ -414,18 +447,83 @@ std::string PageGame::Status() const {
                        size.x, size.y, sync_ ? sync_->Changes() : 0, device_ ? "true" : "false");
 }
 
+std::string PageGame::ExportSave() {
+    auto* store = Persistence::PersistenceService::GetInstance();
+    if (!store || saveReplaced_) {
+        return Refusal(saveReplaced_ ? Reloading : NotRunning);
+    }
+    store->SaveGame(); // the file holds the game as it is now
+    SyncStorage();
+    std::string stored;
+    try {
+        stored = storage_->Read(Persistence::PersistenceService::SaveFileName(),
+                                Persistence::PersistentDataStorage::MaxFileBytes);
+    } catch (const std::exception& e) {
+        return Refusal(e.what());
+    }
+    const SaveFileCheck check = CheckSaveFile(*store, stored);
+    if (!check.Readable()) {
+        return Refusal(check.problem);
+    }
+    return Answer({{"ok", true},
+                   {"text", Persistence::SaveTransfer::Export(check.json)},
+                   {"money", check.summary.money},
+                   {"level", check.summary.level}});
+}
+
+std::string PageGame::CheckSave(std::string_view bytes) const {
+    const auto* store = Persistence::PersistenceService::GetInstance();
+    if (!store) {
+        return Refusal(NotRunning);
+    }
+    const SaveFileCheck check = CheckSaveFile(*store, bytes);
+    if (!check.Readable()) {
+        return Refusal(check.problem);
+    }
+    return Answer({{"ok", true}, {"money", check.summary.money}, {"level", check.summary.level}});
+}
+
+std::string PageGame::LoadSave(std::string_view bytes) {
+    auto* store = Persistence::PersistenceService::GetInstance();
+    if (!store || saveReplaced_) {
+        return Refusal(saveReplaced_ ? Reloading : NotRunning);
+    }
+    const SaveFileCheck check = CheckSaveFile(*store, bytes);
+    if (!check.Readable()) {
+        return Refusal(check.problem);
+    }
+    // Paused, the game saves as it is now, so that the backup the replacement keeps holds it.
+    const bool wasPaused = paused_;
+    Pause(true);
+    std::string backup;
+    try {
+        backup = store->ReplaceSave(check.json);
+    } catch (const std::exception& e) {
+        Pause(wasPaused);
+        SyncStorage();
+        return Refusal(e.what());
+    }
+    saveReplaced_ = true;
+    Engine::LogInfo("A save file replaced the save (" + check.summary.Text() + ")" +
+                    (backup.empty() ? std::string() : "; the save it replaced is backup " + backup));
+    SyncStorage();
+    return Answer({{"ok", true}, {"backup", backup}});
+}
+
 std::string PageGame::Locate(const std::string& path) const {
     const Engine::SceneObject* object = world_ ? world_->FindObject(path) : nullptr;
     if (!object || !object->ActiveInHierarchy()) {
         return "null";
     }
-    // Engine pixels, from the bottom-left corner.
+    // Engine pixels, from the bottom-left corner; the size is known of screen-space rects only.
     glm::vec2 pixel(0);
+    glm::vec2 extent(0);
     const auto* rect = object->GetComponent<Engine::UI::RectTransform>();
     const auto* canvas = object->GetComponentInParent<Engine::UI::Canvas>();
     if (rect && canvas && canvas->IsScreenSpace()) {
         world_->GetSystem<Engine::UI::UiSystem>().UpdateLayout();
         pixel = rect->CanvasBounds().Center() * canvas->ScaleFactor();
+        extent = rect->CanvasBounds().Size() * canvas->ScaleFactor();
     } else if (const Engine::Camera* camera = Engine::Camera::Main(*world_)) {
         pixel = glm::vec2(camera->WorldToScreenPoint(object->GetTransform().Position()));
     } else {
@@ -434,11 +532,23 @@ std::string PageGame::Locate(const std::string& path) const {
     const CanvasPlacement& placement = page_->Placement();
     const glm::vec2 scale = placement.size / glm::vec2(placement.pixels);
     const glm::vec2 css{pixel.x * scale.x, (static_cast<float>(placement.pixels.y) - pixel.y) * scale.y};
-    return fmt::format(R"({{"x":{:.1f},"y":{:.1f}}})", css.x + placement.offset.x,
-                       css.y + placement.offset.y);
+    return fmt::format(R"({{"x":{:.1f},"y":{:.1f},"width":{:.1f},"height":{:.1f}}})",
+                       css.x + placement.offset.x, css.y + placement.offset.y, extent.x * scale.x,
+                       extent.y * scale.y);
 }
 
 PageGame* game = nullptr;
+
+// The answer of the game to a script's call, "null" before it starts; kept in answer, which holds it
+// until the next call of the same function.
+template <typename Ask> const char* Reply(std::string& answer, const Ask& ask) {
+    answer = game ? std::string(ask(*game)) : "null";
+    return answer.c_str();
+}
+
+std::string_view BytesOf(const char* bytes, int size) {
+    return bytes && size > 0 ? std::string_view(bytes, static_cast<std::size_t>(size)) : std::string_view();
+}
 
 } // namespace
 } // namespace Larkspur::Platform::Web
@@ -447,14 +557,31 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* larkspur_page_status() {
     static std::string status;
-    status = Larkspur::Platform::Web::game ? Larkspur::Platform::Web::game->Status() : "null";
-    return status.c_str();
+    return Larkspur::Platform::Web::Reply(status, [](auto& page) { return page.Status(); });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* larkspur_page_locate(const char* path) {
     static std::string place;
-    place = Larkspur::Platform::Web::game && path ? Larkspur::Platform::Web::game->Locate(path) : "null";
-    return place.c_str();
+    return Larkspur::Platform::Web::Reply(place,
+                                          [path](auto& page) { return path ? page.Locate(path) : "null"; });
+}
+
+// The save menu's: the save to download; the size bytes at bytes of a chosen file, checked, then loaded.
+EMSCRIPTEN_KEEPALIVE const char* larkspur_page_export_save() {
+    static std::string answer;
+    return Larkspur::Platform::Web::Reply(answer, [](auto& page) { return page.ExportSave(); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* larkspur_page_check_save(const char* bytes, int size) {
+    static std::string answer;
+    const std::string_view file = Larkspur::Platform::Web::BytesOf(bytes, size);
+    return Larkspur::Platform::Web::Reply(answer, [file](auto& page) { return page.CheckSave(file); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* larkspur_page_load_save(const char* bytes, int size) {
+    static std::string answer;
+    const std::string_view file = Larkspur::Platform::Web::BytesOf(bytes, size);
+    return Larkspur::Platform::Web::Reply(answer, [file](auto& page) { return page.LoadSave(file); });
 }
 }
 
