@@ -3,8 +3,6 @@
 #include "game/persistence/PersistenceService.h"
 #include "game/persistence/SaveTransfer.h"
 
-#include <stdexcept>
-
 namespace Larkspur::Platform::Web {
 namespace {
 
@@ -19,20 +17,22 @@ std::string_view TextOf(std::string_view bytes) {
 SaveFileCheck CheckSaveFile(const Persistence::PersistenceService& store, std::string_view bytes) {
     SaveFileCheck check;
     const std::string_view text = TextOf(bytes);
+    if (text.empty()) {
+        check.problem = "the file is empty";
+        return check;
+    }
+    if (bytes.size() > Persistence::SaveTransfer::MaxTextBytes) {
+        check.problem = "the file is larger than any save";
+        return check;
+    }
     const bool portable = text.starts_with(Persistence::SaveTransfer::Magic);
     try {
-        if (text.empty()) {
-            throw std::runtime_error("the file is empty");
-        }
-        if (bytes.size() > Persistence::SaveTransfer::MaxTextBytes) {
-            throw std::runtime_error("the file is larger than any save");
-        }
         check.json = portable ? Persistence::SaveTransfer::Import(text) : store.PlainJsonOf(text);
         check.summary = App::SummarizeSave(store.ReadRecords(check.json));
     } catch (const std::exception& e) {
         check.json.clear();
         check.problem = e.what();
-        if (!portable && !text.empty()) {
+        if (!portable) {
             // Most likely the desktop's own Larkspur.dat, enciphered with that installation's key.
             check.problem += ". A save from the desktop game loads here once it is exported there with "
                              "`larkspur save export FILE`";
