@@ -2,8 +2,10 @@
 // market drawn as its reference picture shows it, the layout kept upright in a wide window, the
 // loading bar filling with the download, a finger's drag moving the camera, the market drawn again
 // after the browser took the WebGL context away and gave it back, a tap on a panel button
-// buying an upgrade, the save kept in IndexedDB over a reload, and the same save file moving
-// between the desktop game and the browser both ways.
+// buying an upgrade, the save kept in IndexedDB over a reload, the same save file moving
+// between the desktop game and the browser both ways, and the page's save menu: clear of the
+// game's buttons, its download imported by the desktop game, a desktop export loaded through its
+// file picker, and files the game cannot read refused with the save left as it was.
 //
 //     npm ci --prefix tests/web && node --test tests/web/page.test.mjs
 //
