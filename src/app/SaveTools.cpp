@@ -1,9 +1,8 @@
 #include "app/SaveTools.h"
 
 #include "app/AppEnvironment.h"
+#include "app/SaveSummary.h"
 #include "engine/World.h"
-#include "game/economy/PlayerLevel.h"
-#include "game/economy/PlayerResources.h"
 #include "game/persistence/JsonDataSerializer.h"
 #include "game/persistence/PersistenceService.h"
 #include "game/persistence/PersistentDataStorage.h"
@@ -54,26 +53,6 @@ private:
     std::unique_ptr<Engine::World> world;
     Persistence::PersistenceService* store = nullptr;
 };
-
-// "money 1250, level 3" from a save's records.
-std::string Summary(const Persistence::KeyToData& records) {
-    double money = 0;
-    int level = 1;
-    if (const auto* stored = records.Find(Economy::PlayerResources::PlayerResourcesPersistenceKey)) {
-        if (const auto record = std::dynamic_pointer_cast<Economy::PlayerResources::SaveData>(*stored)) {
-            money = record->Money;
-        }
-    }
-    if (const auto* stored = records.Find(Economy::PlayerLevel::PlayerLevelPersistenceKey)) {
-        if (const auto record = std::dynamic_pointer_cast<Economy::PlayerLevel::SaveData>(*stored)) {
-            level = record->Level;
-        }
-    }
-    return fmt::format("money {}, level {}", money, level);
-}
-
-// An exported save is Base64 of the save's JSON and a short header: a third larger.
-constexpr std::size_t MaxExportBytes = Persistence::PersistentDataStorage::MaxFileBytes / 3 * 4 + 4096;
 
 } // namespace
 
@@ -135,7 +114,9 @@ int ListBackups(const std::optional<std::filesystem::path>& dataDir, std::ostrea
     for (const auto& backup : list) {
         std::string about;
         try {
-            about = Summary(session.Store().ReadRecords(session.Store().PlainJsonOf(backups.Read(backup))));
+            about =
+                SummarizeSave(session.Store().ReadRecords(session.Store().PlainJsonOf(backups.Read(backup))))
+                    .Text();
         } catch (const std::exception& e) {
             about = std::string("cannot be read: ") + e.what();
         }
@@ -157,7 +138,7 @@ int RestoreBackup(const std::optional<std::filesystem::path>& dataDir, const std
     }
     try {
         const std::string json = session.Store().PlainJsonOf(backups.Read(*backup));
-        const std::string summary = Summary(session.Store().ReadRecords(json));
+        const std::string summary = SummarizeSave(session.Store().ReadRecords(json)).Text();
         const std::string kept = session.Store().ReplaceSave(json);
         out << "Restored " << backup->name << " (" << summary << ")";
         out << (kept.empty() ? std::string(".\n") : "; the save it replaced is backup " + kept + ".\n");
@@ -190,8 +171,8 @@ int ExportSave(const std::optional<std::filesystem::path>& dataDir,
         err << "Could not write the exported save: " << e.what() << "\n";
         return 1;
     }
-    out << "Exported the save (" << Summary(session.Store().ReadRecords(json)) << ") to " << file->string()
-        << "\n";
+    out << "Exported the save (" << SummarizeSave(session.Store().ReadRecords(json)).Text() << ") to "
+        << file->string() << "\n";
     return 0;
 }
 
@@ -200,9 +181,9 @@ int ImportSave(const std::optional<std::filesystem::path>& dataDir, const std::f
     ConfigureProcessLog();
     StoreSession session(dataDir);
     try {
-        const std::string json =
-            Persistence::SaveTransfer::Import(Platform::Posix::Files::ReadFile(file, MaxExportBytes));
-        const std::string summary = Summary(session.Store().ReadRecords(json));
+        const std::string json = Persistence::SaveTransfer::Import(
+            Platform::Posix::Files::ReadFile(file, Persistence::SaveTransfer::MaxTextBytes));
+        const std::string summary = SummarizeSave(session.Store().ReadRecords(json)).Text();
         const std::string kept = session.Store().ReplaceSave(json);
         out << "Imported " << file.string() << " (" << summary << ")";
         out << (kept.empty() ? std::string(".\n") : "; the save it replaced is backup " + kept + ".\n");

@@ -82,17 +82,24 @@ export async function storage(page) {
   return page.evaluate(() => ({ ...Module.larkspurStorage }));
 }
 
-// Waits until the game has drawn at least `frames` frames; returns its status.
-export async function waitForFrames(page, frames, timeout = 30000) {
+// Waits until condition(status, ...args) holds for the game's status; returns the status. The
+// condition runs in the page, so it sees nothing of the test's but its arguments.
+export async function waitForStatus(page, condition, args = [], timeout = 30000) {
   await page.waitForFunction(
-    (wanted) => {
+    (source, args) => {
       if (typeof Module === 'undefined' || !Module.calledRun) return false;
-      return JSON.parse(Module.ccall('larkspur_page_status', 'string', [], [])).frames >= wanted;
+      return (0, eval)(source)(JSON.parse(Module.ccall('larkspur_page_status', 'string', [], [])), ...args);
     },
     { timeout, polling: 50 },
-    frames,
+    condition.toString(),
+    args,
   );
   return status(page);
+}
+
+// Waits until the game has drawn at least `frames` frames; returns its status.
+export async function waitForFrames(page, frames, timeout = 30000) {
+  return waitForStatus(page, (s, wanted) => s.frames >= wanted, [frames], timeout);
 }
 
 // Where the scene object at path shows on the page, in CSS pixels; null when it is not shown.

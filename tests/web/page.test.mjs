@@ -1,8 +1,11 @@
 // The game's web page in headless chromium, served from 127.0.0.1 as any static host would: the
 // market drawn as its reference picture shows it, the layout kept upright in a wide window, the
-// loading bar filling with the download, a finger's drag moving the camera, a tap on a panel button
-// buying an upgrade, the save kept in IndexedDB over a reload, and the same save file moving
-// between the desktop game and the browser both ways.
+// loading bar filling with the download, a finger's drag moving the camera, the market drawn again
+// after the browser took the WebGL context away and gave it back, a tap on a panel button
+// buying an upgrade, the save kept in IndexedDB over a reload, the same save file moving
+// between the desktop game and the browser both ways, and the page's save menu: clear of the
+// game's buttons, its download imported by the desktop game, a desktop export loaded through its
+// file picker, and files the game cannot read refused with the save left as it was.
 //
 //     npm ci --prefix tests/web && node --test tests/web/page.test.mjs
 //
@@ -31,6 +34,7 @@ import {
   unexpectedLog,
   updateReferences,
   waitForFrames,
+  waitForStatus,
   writeFolder,
 } from './harness.mjs';
 
@@ -178,6 +182,39 @@ test('a finger dragged across the market, and the keys, move the camera along it
   await page.larkspurContext.close();
 });
 
+test('a lost WebGL context comes back: the game plays on undrawn, then draws the market again', async (t) => {
+  // Five minutes of play behind it: customers come in steadily.
+  const { context } = await contextWithDesktopSave(['--seconds', '300', '--autoplay']);
+  const page = await newPage(env.browser, { context });
+  await page.goto(env.url + '?fixed&mute');
+  await waitForFrames(page, 30);
+  // The whole page, and the head-up display's top row (money, level, section, settings) alone.
+  const hud = { clip: { x: 0, y: 0, width: 540, height: 170 } };
+  const drawn = [await page.screenshot(), await page.screenshot(hud)];
+
+  // WEBGL_lose_context takes the context away as a GPU reset would (asked for while there is one).
+  await page.evaluate(() => {
+    window.loseContext = document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.loseContext.loseContext();
+  });
+  const lost = await waitForStatus(page, (s) => !s.drawing);
+  assert.ok(compareImages(await page.screenshot(), drawn[0]).differing > 0.5, 'the market still shows');
+  // Sales go on while nothing is drawn.
+  const earned = await waitForStatus(page, (s, money) => !s.drawing && s.money > money, [lost.money]);
+  assert.ok(earned.frames > lost.frames);
+
+  await page.evaluate(() => window.loseContext.restoreContext());
+  await waitForStatus(page, (s) => s.drawing);
+  await frames(page, 5);
+  // The market has moved on meanwhile (customers walk, a booster may be offered, the money rose).
+  const [market, top] = [compareImages(await page.screenshot(), drawn[0]), compareImages(await page.screenshot(hud), drawn[1])];
+  t.diagnostic(`after the loss ${(100 * market.differing).toFixed(2)} % of the page differs, ${(100 * top.differing).toFixed(2)} % of its top row`);
+  assert.ok(market.differing < 0.1, `${(100 * market.differing).toFixed(2)} % of the page differs from before`);
+  assert.ok(top.differing < 0.05, `${(100 * top.differing).toFixed(2)} % of the head-up display differs from before`);
+  assert.deepEqual(unexpectedLog(page, [/The WebGL context was lost/]), []);
+  await context.close();
+});
+
 test('a desktop save plays on in the browser, keeps a tapped upgrade over a reload, and goes back', async (t) => {
   // The desktop game writes a data folder with money to spend, which the page finds in its
   // IndexedDB, and loads.
@@ -225,6 +262,135 @@ test('a desktop save plays on in the browser, keeps a tapped upgrade over a relo
   const played = desktop(['run', '--headless', '--seconds', '1', '--data-dir', browserFolder]);
   assert.match(played, /money: /);
   await context.close();
+});
+
+// The save menu opened afresh (its first message showing).
+async function openSaveMenu(page) {
+  await page.waitForSelector('#save-button', { visible: true });
+  if (!(await page.$eval('#save-panel', (e) => e.hidden))) await page.click('#save-button');
+  await page.click('#save-button');
+  await page.waitForSelector('#save-panel', { visible: true });
+}
+
+// A file chosen through the save menu's picker; the menu's message once it has read the file.
+async function chooseSaveFile(page, file) {
+  await openSaveMenu(page);
+  const first = await page.$eval('#save-message', (e) => e.textContent);
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#save-load')]);
+  await chooser.accept([file]);
+  await page.waitForFunction((text) => document.getElementById('save-message').textContent !== text, {}, first);
+  return page.$eval('#save-message', (e) => e.textContent);
+}
+
+test("the save menu's button stays clear of the game's buttons, upright and in a wide window", async () => {
+  const page = await newPage(env.browser);
+  await page.goto(env.url + '?mute');
+  await waitForFrames(page, 3);
+  const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  for (const [width, height] of [[540, 960], [390, 844], [1280, 720]]) {
+    await page.setViewport({ width, height, hasTouch: true });
+    await frames(page, 5);
+    // Placed at the next frame of the page after the window's change.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const button = await page.$eval('#save-button', (e) => e.getBoundingClientRect().toJSON());
+    assert.ok(button.left >= 0 && button.right <= width && button.top >= 0, `${width}x${height}: off the page`);
+    for (const path of ['HUD/Money', 'HUD/Level', 'HUD/Section', 'HUD/Settings', 'HUD/Unlocks']) {
+      const at = await locate(page, path);
+      const box = { left: at.x - at.width / 2, right: at.x + at.width / 2, top: at.y - at.height / 2, bottom: at.y + at.height / 2 };
+      assert.ok(!overlaps(button, box), `${width}x${height}: the save button covers ${path}`);
+    }
+    if (width > height) {
+      const column = await page.$eval('#canvas', (e) => e.getBoundingClientRect().toJSON());
+      assert.ok(button.right <= column.left, `${width}x${height}: the button is not beside the game's column`);
+    }
+  }
+  assert.deepEqual(unexpectedLog(page), []);
+  await page.larkspurContext.close();
+});
+
+test('the save downloaded from the page imports into the desktop game', async () => {
+  const { context } = await contextWithDesktopSave(['--seconds', '3', '--add-money', '50000']);
+  const page = await newPage(env.browser, { context });
+  await page.goto(env.url + '?mute');
+  await waitForFrames(page, 3);
+  const downloads = temporaryFolder();
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', {
+    behavior: 'allow',
+    downloadPath: downloads,
+    eventsEnabled: true,
+    browserContextId: context.id,
+  });
+  const ended = new Promise((resolve) => session.on('Browser.downloadProgress', (e) => e.state !== 'inProgress' && resolve(e)));
+  await openSaveMenu(page);
+  const before = await status(page);
+  await page.click('#save-download');
+  const download = await ended;
+  const after = await status(page);
+  assert.equal(download.state, 'completed');
+  assert.match(path.basename(download.filePath), /^larkspur-save-\d{4}-\d\d-\d\d-\d{4}\.txt$/);
+  assert.match(await page.$eval('#save-message', (e) => e.textContent), /^Downloaded larkspur-save-.*larkspur save import FILE\.$/);
+
+  // The money the game had as it saved for the download.
+  const desktopFolder = temporaryFolder();
+  assert.match(desktop(['save', 'import', download.filePath, '--data-dir', desktopFolder]), /^Imported /);
+  const { money } = dumpSave(desktopFolder);
+  assert.ok(money >= before.money && money <= after.money, `${money} imported, ${before.money} to ${after.money} on the page`);
+  assert.deepEqual(unexpectedLog(page), []);
+  await context.close();
+});
+
+test("a save file loads through the page's picker once the game's reader takes it; others leave the save as it is", async () => {
+  // The desktop's save, exported as a player would take it to the browser.
+  const desktopFolder = temporaryFolder();
+  desktop(['run', '--headless', '--seconds', '3', '--add-money', '77777', '--data-dir', desktopFolder]);
+  const desktopMoney = dumpSave(desktopFolder).money;
+  const files = temporaryFolder();
+  const exported = path.join(files, 'market.txt');
+  desktop(['save', 'export', exported, '--data-dir', desktopFolder]);
+
+  // A new game on the page; the desktop's save takes its place after the player agrees.
+  const page = await newPage(env.browser);
+  await page.goto(env.url + '?mute');
+  await waitForFrames(page, 3);
+  const question = await chooseSaveFile(page, exported);
+  assert.match(question, /^Load “market\.txt” \(\$77,7\d\d(\.\d+)? at level 1\)\? It takes the place of this game \(\$0 at level 1\)/);
+  await Promise.all([page.waitForNavigation(), page.click('#save-replace')]);
+  const loaded = await waitForFrames(page, 3);
+  assert.ok(Math.abs(loaded.money - desktopMoney) < 100, `${loaded.money} after the reload, ${desktopMoney} on the desktop`);
+
+  // Files the game cannot read, each refused with its reason.
+  const text = fs.readFileSync(exported, 'utf8');
+  const flipped = text.slice(0, 60) + (text[60] === 'A' ? 'B' : 'A') + text.slice(61);
+  const refused = [
+    ['empty.txt', '', /the file is empty/],
+    ['notes.txt', 'apples, bread, milk', /cannot be deciphered with this installation's key/],
+    ['damaged.txt', flipped, /the exported save is damaged: its checksum does not match/],
+    // The desktop's own file, enciphered with that installation's key.
+    ['Larkspur.dat', fs.readFileSync(path.join(desktopFolder, 'Larkspur.dat')), /cannot be deciphered with this installation's key.*larkspur save export FILE/],
+  ];
+  for (const [name, bytes, reason] of refused) {
+    fs.writeFileSync(path.join(files, name), bytes);
+    const message = await chooseSaveFile(page, path.join(files, name));
+    assert.match(message, new RegExp(`^“${name.replace('.', '\\.')}” cannot be loaded: `));
+    assert.match(message, reason);
+    assert.match(message, /Your game is unchanged\.$/);
+    assert.ok(await page.$eval('#save-confirm', (e) => e.hidden), `${name}: the page offers to load it`);
+  }
+  // Still the desktop's save, in the page and over a reload.
+  await hideTab(page);
+  const saved = await status(page);
+  assert.ok(saved.money >= loaded.money, `${saved.money} after the refused files`);
+  await page.goto(env.url + '?mute&frames=1');
+  assert.equal((await waitForFrames(page, 1)).money, saved.money);
+  assert.deepEqual(unexpectedLog(page), []);
+  await page.close();
+
+  // The new game the file replaced is kept as a backup, as the desktop lists backups.
+  const browserFolder = temporaryFolder();
+  writeFolder(browserFolder, await exportDataFolder(page.larkspurContext, env.url));
+  assert.match(desktop(['save', 'backups', '--data-dir', browserFolder]), /money 0, level 1/);
+  await page.larkspurContext.close();
 });
 
 test('an unreadable save in IndexedDB is kept aside and the game starts afresh', async () => {

@@ -9,6 +9,9 @@
 // that says which. The JSON itself is the save store's to check.
 #pragma once
 
+#include "game/persistence/PersistentDataStorage.h"
+
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +20,9 @@ namespace Larkspur::Persistence::SaveTransfer {
 
 inline constexpr std::string_view Magic = "LarkspurSave/";
 inline constexpr int Version = 1;
+// The longest exported text of a save the store would read: Base64 is a third longer than the
+// JSON, and the header short.
+inline constexpr std::size_t MaxTextBytes = PersistentDataStorage::MaxFileBytes / 3 * 4 + 4096;
 
 class TransferError : public std::runtime_error {
 public:

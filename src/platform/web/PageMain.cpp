@@ -8,6 +8,11 @@
 // change copied to IndexedDB after the frame (StorageSync). A hidden tab is an application pause:
 // the game saves then, and its clocks stand still until the tab shows again.
 //
+// When the browser takes the WebGL context away (a GPU reset, too many contexts, a phone's tab in
+// the background), the game plays on, its money and clocks running as ever, and only stops
+// drawing: the renderers are dropped with the context and made anew when it comes back, their
+// meshes and interface textures uploaded again from what the game keeps of them.
+//
 // The page's address may hold options, for tests and measurements: `fixed` steps every frame by
 // 1/60 s whatever the time between them (as the desktop's --offscreen does), `frames=N` stops the
 // game after N frames (the last picture stays), `warm-up=N` leaves the first N frames out of the
@@ -21,8 +26,13 @@
 // For scripts that drive the page, two functions are exported: larkspur_page_status() gives the
 // game's state as JSON (frames, money, level, the camera on its rail; the mean CPU milliseconds per
 // frame of simulation, of render submission and of the whole frame, over the measuredFrames after
-// the warm-up), and
-// larkspur_page_locate(path) where on the page (CSS pixels) the object at that scene path shows.
+// the warm-up; whether it is drawing, which it is not while the WebGL context is lost), and
+// larkspur_page_locate(path) where on the page (CSS pixels) the object at that scene path shows
+// (its centre, and the size of an interface element of the screen).
+//
+// The page's save menu calls three more (PageSaveFile): larkspur_page_export_save() for the save
+// to download, larkspur_page_check_save(bytes, size) for what a chosen file holds, and
+// larkspur_page_load_save(bytes, size) to make it the save.
 #include "app/AppEnvironment.h"
 #include "app/SectionView.h"
 #include "app/StartReport.h"
@@ -40,16 +50,21 @@
 #include "game/camera/RailCameraController.h"
 #include "game/economy/PlayerLevel.h"
 #include "game/economy/PlayerResources.h"
+#include "game/persistence/PersistenceService.h"
+#include "game/persistence/PersistentDataStorage.h"
+#include "game/persistence/SaveTransfer.h"
 #include "platform/al/OpenAlAudioDevice.h"
 #include "platform/gl/GlRenderDevice.h"
 #include "platform/gl/GlUiRenderer.h"
 #include "platform/posix/SystemBootClock.h"
 #include "platform/posix/SystemWallClock.h"
+#include "platform/web/PageSaveFile.h"
 #include "platform/web/StorageSync.h"
 #include "platform/web/SyncedFolderStorage.h"
 #include "platform/web/SyncedPreferenceStore.h"
 #include "platform/web/WebPage.h"
 
+#include <GLES3/gl3.h>
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -57,6 +72,7 @@
 #include <fmt/format.h>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -95,6 +111,26 @@ struct PageOptions {
     long warmUpFrames = 0;
     bool mute = false;
 };
+
+// Takes the errors a context holds (a restored one may still report its loss), which the renderers
+// made next would otherwise take for their own. Bounded: a context lost again reports forever.
+void ClearGlErrors() {
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
+// An answer to the page's script; text that is not UTF-8 (from a file's bytes) is replaced.
+std::string Answer(const nlohmann::json& answer) {
+    return answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The answer that the save menu's request cannot be done, and why.
+std::string Refusal(std::string_view problem) {
+    return Answer({{"ok", false}, {"problem", problem}});
+}
+
+constexpr std::string_view NotRunning = "the game is not running";
+constexpr std::string_view Reloading = "the page is reloading into the save just loaded";
 
 // A whole number above 0, or nothing.
 std::optional<long> ReadCount(std::string_view value) {
@@ -143,7 +179,19 @@ public:
     std::string Status() const;
     std::string Locate(const std::string& path) const;
 
+    // The page's save menu (PageSaveFile): the save, saved now, in its portable form; what a file
+    // the player chose holds; that file made the save, after which this game never saves again and
+    // the page reloads into the new save once its storage has it. Answers are JSON objects.
+    std::string ExportSave();
+    std::string CheckSave(std::string_view bytes) const;
+    std::string LoadSave(std::string_view bytes);
+
 private:
+    // Makes the renderers in the page's WebGL context and hands them to the game; false with
+    // whyNot set when they cannot start.
+    bool StartDrawing(std::string& whyNot);
+    // The context is lost: the renderers go, the game plays on undrawn until StartDrawing.
+    void StopDrawing();
     void Pause(bool paused);
     void SyncStorage();
 
@@ -163,6 +211,9 @@ private:
     std::unique_ptr<Engine::IAudioDevice> sound_;
     std::unique_ptr<Engine::World> world_;
     bool paused_ = false;
+    // A save file replaced the save: nothing of this game may be saved over it.
+    bool saveReplaced_ = false;
+    bool drawingStopped_ = false;
     double previousMs_ = 0;
     long frames_ = 0;
     double simulationSeconds_ = 0;
@@ -204,15 +255,6 @@ bool PageGame::Start() {
         return fail("larkspur: " + whyNot);
     }
     page_->Layout();
-    device_ = std::make_unique<Gl::GlRenderDevice>();
-    if (!device_->Valid()) {
-        return fail("larkspur: the renderer could not start: " + device_->Error());
-    }
-    device_->SetDrawableSize(page_->DrawableSize());
-    interface_ = std::make_unique<Gl::GlUiRenderer>();
-    if (!interface_->Valid()) {
-        return fail("larkspur: the interface renderer could not start: " + interface_->Error());
-    }
 
     platform_.bootClock = &bootClock_;
     platform_.wallClock = &wallClock_;
@@ -225,7 +267,9 @@ bool PageGame::Start() {
         sound_ = Al::OpenAlAudioDevice::OpenOrSilent(world_->GetLog());
         world_->GetSystem<Engine::AudioSystem>().SetDevice(sound_.get());
     }
-    world_->GetSystem<Engine::RenderSystem>().SetDevice(device_.get());
+    if (!StartDrawing(whyNot)) {
+        return fail("larkspur: " + whyNot);
+    }
     if (App::ReportStartFailure(StartGame(*world_, content_), content_, err)) {
         return fail("");
     }
@@ -237,6 +281,13 @@ bool PageGame::Start() {
         world_->GetSystem<Engine::InputSystem>().SetFocus(focused);
     };
     handlers.leaving = [this] { Pause(true); };
+    handlers.contextLost = [this] { StopDrawing(); };
+    handlers.contextRestored = [this] {
+        std::string why;
+        if (!StartDrawing(why)) {
+            Engine::LogError("The game cannot draw again after the WebGL context came back: " + why);
+        }
+    };
     page_->Attach(input, std::move(handlers));
     SyncStorage();
     Engine::LogInfo(fmt::format("Started {:.0f} ms after the page opened, in {:.0f} ms", started,
@@ -244,8 +295,47 @@ bool PageGame::Start() {
     return true;
 }
 
+bool PageGame::StartDrawing(std::string& whyNot) {
+    ClearGlErrors();
+    auto device = std::make_unique<Gl::GlRenderDevice>();
+    if (!device->Valid()) {
+        whyNot = "the renderer could not start: " + device->Error();
+        return false;
+    }
+    auto overlay = std::make_unique<Gl::GlUiRenderer>();
+    if (!overlay->Valid()) {
+        whyNot = "the interface renderer could not start: " + overlay->Error();
+        return false;
+    }
+    device->SetDrawableSize(page_->DrawableSize());
+    device_ = std::move(device);
+    interface_ = std::move(overlay);
+    world_->GetSystem<Engine::RenderSystem>().SetDevice(device_.get());
+    if (drawingStopped_) {
+        drawingStopped_ = false;
+        Engine::LogInfo("The WebGL context is back: the game draws again");
+    }
+    return true;
+}
+
+void PageGame::StopDrawing() {
+    if (!device_) {
+        return;
+    }
+    auto& renderer = world_->GetSystem<Engine::RenderSystem>();
+    // Laid out as before while nothing is drawn, so that a touch lands where it did.
+    renderer.SetScreenSize(device_->DrawableSize());
+    renderer.SetDevice(nullptr);
+    // Their GL objects went with the context; deleting them on a lost context does nothing.
+    interface_.reset();
+    device_.reset();
+    drawingStopped_ = true;
+    Engine::LogWarning("The WebGL context was lost: the game plays on, and draws again once the browser "
+                       "gives the context back");
+}
+
 void PageGame::Pause(bool paused) {
-    if (paused == paused_) {
+    if (paused == paused_ || saveReplaced_) {
         return;
     }
     paused_ = paused;
@@ -273,11 +363,19 @@ void PageGame::SyncStorage() {
 
 void PageGame::Frame() {
     const double now = emscripten_get_now();
-    if (paused_ || page_->SkipFrame(now) || (options_.frames && frames_ >= *options_.frames)) {
+    if (paused_ || saveReplaced_ || page_->SkipFrame(now) ||
+        (options_.frames && frames_ >= *options_.frames)) {
         return;
     }
+    if (device_ && page_->ContextLost()) {
+        StopDrawing(); // lost since the last frame; the browser's event may come later
+    }
     if (page_->Layout()) {
-        device_->SetDrawableSize(page_->DrawableSize());
+        if (device_) {
+            device_->SetDrawableSize(page_->DrawableSize());
+        } else {
+            world_->GetSystem<Engine::RenderSystem>().SetScreenSize(page_->DrawableSize());
+        }
     }
     float frameTime = FixedFrameTime;
     if (!options_.fixedFrames) {
@@ -311,11 +409,15 @@ void PageGame::Frame() {
     const double stepBegin = emscripten_get_now();
     world_->Step(frameTime);
     const double stepSeconds = (emscripten_get_now() - stepBegin) / 1000.0;
-    interface_->Draw(world_->GetSystem<Engine::UI::UiSystem>().DrawLists(), device_->DrawableSize(),
-                     renderer.LastDrawList().projection * renderer.LastDrawList().view);
+    double submitSeconds = 0;
+    if (interface_) {
+        interface_->Draw(world_->GetSystem<Engine::UI::UiSystem>().DrawLists(), device_->DrawableSize(),
+                         renderer.LastDrawList().projection * renderer.LastDrawList().view);
+        submitSeconds = renderer.LastSubmitSeconds();
+    }
     ++frames_;
-    renderSeconds_ += renderer.LastSubmitSeconds();
-    simulationSeconds_ += std::max(0.0, stepSeconds - renderer.LastSubmitSeconds());
+    renderSeconds_ += submitSeconds;
+    simulationSeconds_ += std::max(0.0, stepSeconds - submitSeconds);
     lastFrameMs_ = emscripten_get_now() - now;
     frameSeconds_ += lastFrameMs_ / 1000.0;
     if (frames_ == options_.warmUpFrames) {
@@ -337,12 +439,75 @@ std::string PageGame::Status() const {
     const glm::ivec2 size = page_ ? page_->DrawableSize() : glm::ivec2(0);
     return fmt::format(R"({{"frames":{},"paused":{},"money":{},"level":{},"rail":{},"railLength":{},)"
                        R"("measuredFrames":{},"simulationMs":{:.4f},"renderMs":{:.4f},"frameMs":{:.4f},)"
-                       R"("lastFrameMs":{:.4f},"width":{},"height":{},"storageChanges":{}}})",
+                       R"("lastFrameMs":{:.4f},"width":{},"height":{},"storageChanges":{},"drawing":{}}})",
                        frames_, paused_ ? "true" : "false", resources ? resources->Money().Value() : 0.0,
                        level ? level->Level().Value() : 0, rail ? rail->RailPosition() : 0.0f,
                        rail ? rail->RailLength() : 0.0f, measuredFrames, 1000.0 * simulationSeconds_ / frames,
                        1000.0 * renderSeconds_ / frames, 1000.0 * frameSeconds_ / frames, lastFrameMs_,
-                       size.x, size.y, sync_ ? sync_->Changes() : 0);
+                       size.x, size.y, sync_ ? sync_->Changes() : 0, device_ ? "true" : "false");
+}
+
+std::string PageGame::ExportSave() {
+    auto* store = Persistence::PersistenceService::GetInstance();
+    if (!store || saveReplaced_) {
+        return Refusal(saveReplaced_ ? Reloading : NotRunning);
+    }
+    store->SaveGame(); // the file holds the game as it is now
+    SyncStorage();
+    std::string stored;
+    try {
+        stored = storage_->Read(Persistence::PersistenceService::SaveFileName(),
+                                Persistence::PersistentDataStorage::MaxFileBytes);
+    } catch (const std::exception& e) {
+        return Refusal(e.what());
+    }
+    const SaveFileCheck check = CheckSaveFile(*store, stored);
+    if (!check.Readable()) {
+        return Refusal(check.problem);
+    }
+    return Answer({{"ok", true},
+                   {"text", Persistence::SaveTransfer::Export(check.json)},
+                   {"money", check.summary.money},
+                   {"level", check.summary.level}});
+}
+
+std::string PageGame::CheckSave(std::string_view bytes) const {
+    const auto* store = Persistence::PersistenceService::GetInstance();
+    if (!store) {
+        return Refusal(NotRunning);
+    }
+    const SaveFileCheck check = CheckSaveFile(*store, bytes);
+    if (!check.Readable()) {
+        return Refusal(check.problem);
+    }
+    return Answer({{"ok", true}, {"money", check.summary.money}, {"level", check.summary.level}});
+}
+
+std::string PageGame::LoadSave(std::string_view bytes) {
+    auto* store = Persistence::PersistenceService::GetInstance();
+    if (!store || saveReplaced_) {
+        return Refusal(saveReplaced_ ? Reloading : NotRunning);
+    }
+    const SaveFileCheck check = CheckSaveFile(*store, bytes);
+    if (!check.Readable()) {
+        return Refusal(check.problem);
+    }
+    // Paused, the game saves as it is now, so that the backup the replacement keeps holds it.
+    const bool wasPaused = paused_;
+    Pause(true);
+    std::string backup;
+    try {
+        backup = store->ReplaceSave(check.json);
+    } catch (const std::exception& e) {
+        Pause(wasPaused);
+        SyncStorage();
+        return Refusal(e.what());
+    }
+    saveReplaced_ = true;
+    Engine::LogInfo("A save file replaced the save (" + check.summary.Text() + ")" +
+                    (backup.empty() ? std::string() : "; the save it replaced is backup " + backup));
+    SyncStorage();
+    return Answer({{"ok", true}, {"backup", backup}});
 }
 
 std::string PageGame::Locate(const std::string& path) const {
@@ -350,13 +515,15 @@ std::string PageGame::Locate(const std::string& path) const {
     if (!object || !object->ActiveInHierarchy()) {
         return "null";
     }
-    // Engine pixels, from the bottom-left corner.
+    // Engine pixels, from the bottom-left corner; the size is known of screen-space rects only.
     glm::vec2 pixel(0);
+    glm::vec2 extent(0);
     const auto* rect = object->GetComponent<Engine::UI::RectTransform>();
     const auto* canvas = object->GetComponentInParent<Engine::UI::Canvas>();
     if (rect && canvas && canvas->IsScreenSpace()) {
         world_->GetSystem<Engine::UI::UiSystem>().UpdateLayout();
         pixel = rect->CanvasBounds().Center() * canvas->ScaleFactor();
+        extent = rect->CanvasBounds().Size() * canvas->ScaleFactor();
     } else if (const Engine::Camera* camera = Engine::Camera::Main(*world_)) {
         pixel = glm::vec2(camera->WorldToScreenPoint(object->GetTransform().Position()));
     } else {
@@ -365,11 +532,23 @@ std::string PageGame::Locate(const std::string& path) const {
     const CanvasPlacement& placement = page_->Placement();
     const glm::vec2 scale = placement.size / glm::vec2(placement.pixels);
     const glm::vec2 css{pixel.x * scale.x, (static_cast<float>(placement.pixels.y) - pixel.y) * scale.y};
-    return fmt::format(R"({{"x":{:.1f},"y":{:.1f}}})", css.x + placement.offset.x,
-                       css.y + placement.offset.y);
+    return fmt::format(R"({{"x":{:.1f},"y":{:.1f},"width":{:.1f},"height":{:.1f}}})",
+                       css.x + placement.offset.x, css.y + placement.offset.y, extent.x * scale.x,
+                       extent.y * scale.y);
 }
 
 PageGame* game = nullptr;
+
+// The answer of the game to a script's call, "null" before it starts; kept in answer, which holds it
+// until the next call of the same function.
+template <typename Ask> const char* Reply(std::string& answer, const Ask& ask) {
+    answer = game ? std::string(ask(*game)) : "null";
+    return answer.c_str();
+}
+
+std::string_view BytesOf(const char* bytes, int size) {
+    return bytes && size > 0 ? std::string_view(bytes, static_cast<std::size_t>(size)) : std::string_view();
+}
 
 } // namespace
 } // namespace Larkspur::Platform::Web
@@ -378,14 +557,31 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* larkspur_page_status() {
     static std::string status;
-    status = Larkspur::Platform::Web::game ? Larkspur::Platform::Web::game->Status() : "null";
-    return status.c_str();
+    return Larkspur::Platform::Web::Reply(status, [](auto& page) { return page.Status(); });
 }
 
 EMSCRIPTEN_KEEPALIVE const char* larkspur_page_locate(const char* path) {
     static std::string place;
-    place = Larkspur::Platform::Web::game && path ? Larkspur::Platform::Web::game->Locate(path) : "null";
-    return place.c_str();
+    return Larkspur::Platform::Web::Reply(place,
+                                          [path](auto& page) { return path ? page.Locate(path) : "null"; });
+}
+
+// The save menu's: the save to download; the size bytes at bytes of a chosen file, checked, then loaded.
+EMSCRIPTEN_KEEPALIVE const char* larkspur_page_export_save() {
+    static std::string answer;
+    return Larkspur::Platform::Web::Reply(answer, [](auto& page) { return page.ExportSave(); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* larkspur_page_check_save(const char* bytes, int size) {
+    static std::string answer;
+    const std::string_view file = Larkspur::Platform::Web::BytesOf(bytes, size);
+    return Larkspur::Platform::Web::Reply(answer, [file](auto& page) { return page.CheckSave(file); });
+}
+
+EMSCRIPTEN_KEEPALIVE const char* larkspur_page_load_save(const char* bytes, int size) {
+    static std::string answer;
+    const std::string_view file = Larkspur::Platform::Web::BytesOf(bytes, size);
+    return Larkspur::Platform::Web::Reply(answer, [file](auto& page) { return page.LoadSave(file); });
 }
 }
 

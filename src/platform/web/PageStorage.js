@@ -36,9 +36,16 @@ Module.preRun.push(function () {
 });
 
 // Copies the folder to the database; a request while a copy runs makes one more copy after it.
-Module.larkspurSyncStorage = function () {
+// done, when given, is called once a copy that began after the request has ended, with its error
+// (null when the database holds the folder as it was at the request).
+const waitingForCopy = [];
+Module.larkspurSyncStorage = function (done) {
   const storage = Module.larkspurStorage;
+  if (done) {
+    waitingForCopy.push(done);
+  }
   if (!storage.available) {
+    waitingForCopy.splice(0).forEach((callback) => callback(new Error('the browser keeps no storage for the page')));
     return;
   }
   if (storage.syncing) {
@@ -46,6 +53,7 @@ Module.larkspurSyncStorage = function () {
     return;
   }
   storage.syncing = true;
+  const answered = waitingForCopy.splice(0);
   FS.syncfs(false, function (error) {
     storage.syncing = false;
     if (error) {
@@ -55,6 +63,7 @@ Module.larkspurSyncStorage = function () {
     } else {
       storage.completed++;
     }
+    answered.forEach((callback) => callback(error || null));
     if (storage.again) {
       storage.again = false;
       Module.larkspurSyncStorage();

@@ -114,6 +114,20 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* userData) {
     return EM_FALSE;
 }
 
+EM_BOOL OnContextLost(int, const void*, void* userData) {
+    if (const auto& lost = PageOf(userData).GetHandlers().contextLost) {
+        lost();
+    }
+    return EM_TRUE; // the default would keep the context lost for good
+}
+
+EM_BOOL OnContextRestored(int, const void*, void* userData) {
+    if (const auto& restored = PageOf(userData).GetHandlers().contextRestored) {
+        restored();
+    }
+    return EM_TRUE;
+}
+
 const char* OnLeaving(int, const void*, void* userData) {
     const WebPage::Handlers& handlers = PageOf(userData).GetHandlers();
     if (handlers.leaving) {
@@ -176,6 +190,8 @@ void WebPage::Attach(Engine::InputSystem& input, Handlers handlers) {
     emscripten_set_focus_callback(window, this, EM_FALSE, OnFocus);
     emscripten_set_blur_callback(window, this, EM_FALSE, OnFocus);
     emscripten_set_beforeunload_callback(this, OnLeaving);
+    emscripten_set_webglcontextlost_callback(CanvasTarget, this, EM_FALSE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback(CanvasTarget, this, EM_FALSE, OnContextRestored);
     resized_ = true;
 }
 
@@ -204,6 +220,10 @@ bool WebPage::Layout() {
 bool WebPage::Hidden() const {
     EmscriptenVisibilityChangeEvent status{};
     return emscripten_get_visibility_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.hidden;
+}
+
+bool WebPage::ContextLost() const {
+    return emscripten_is_webgl_context_lost(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_)) != 0;
 }
 
 PageKeys WebPage::TakeKeys() {

@@ -9,7 +9,11 @@
 // - window resizes (the canvas is laid out again before the next frame);
 // - the tab hidden or shown, the window's focus, and the page being left, handed to the handlers at
 //   once: a hidden page gets no frames, so whatever must happen then (the game saving) cannot wait
-//   for one.
+//   for one;
+// - the canvas's WebGL context lost (a GPU reset, too many contexts, a phone's tab in the
+//   background) and restored: the loss is kept from the browser's default, which would never give
+//   the context back. Every GL object made before the loss is gone with it, and calls on a lost
+//   context do nothing.
 // Built for the browser only (emscripten).
 #pragma once
 
@@ -38,6 +42,9 @@ public:
         std::function<void(bool focused)> focus;
         // The page is being left (closed, reloaded, navigated away).
         std::function<void()> leaving;
+        // The WebGL context was lost, or given back (without any of the objects made in it).
+        std::function<void()> contextLost;
+        std::function<void()> contextRestored;
     };
 
     // The canvas is the page's element with the id "canvas". Null with error set when it has no
@@ -56,6 +63,7 @@ public:
     glm::ivec2 DrawableSize() const { return placement_.pixels; }
     const CanvasPlacement& Placement() const { return placement_; }
     bool Hidden() const;
+    bool ContextLost() const;
     // Home and End pressed since the last call, and the scroll keys held now.
     PageKeys TakeKeys();
 
