@@ -178,17 +178,18 @@ TEST_F(OffscreenGlTest, InterfaceListsDrawnTogetherLookAsDrawnOneByOne) {
             continue; // nothing to draw
         }
         list.worldSpace = n % 2 == 1;
+        const auto f = static_cast<float>(n);
         // Quads of a unit's size, a little apart, in each canvas's own units.
         const float unit = list.worldSpace ? 0.5f : size.x / 12.0f;
         if (list.worldSpace) {
             list.canvasToWorld =
-                glm::translate(glm::mat4(1.0f), glm::vec3(-3.5f + 0.09f * n, 3.0f - 0.07f * n, 0));
+                glm::translate(glm::mat4(1.0f), glm::vec3(-3.5f + 0.09f * f, 3.0f - 0.07f * f, 0));
         } else {
             list.projection = glm::ortho(0.0f, size.x, 0.0f, size.y);
         }
         const glm::vec2 corner = list.worldSpace ? glm::vec2(0) : glm::vec2(n % 9, n / 9) * unit;
         for (int q = 0; q < 2; ++q) {
-            const glm::vec2 at = corner + glm::vec2(0.4f * unit * q, 0.3f * unit * q);
+            const glm::vec2 at = corner + glm::vec2(0.4f, 0.3f) * (unit * static_cast<float>(q));
             const auto base = static_cast<std::uint32_t>(list.vertices.size());
             const Engine::UI::Color32 color{static_cast<std::uint8_t>(40 + 2 * n),
                                             static_cast<std::uint8_t>(q ? 200 : 90),
