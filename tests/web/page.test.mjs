@@ -282,7 +282,7 @@ async function chooseSaveFile(page, file) {
   return page.$eval('#save-message', (e) => e.textContent);
 }
 
-test("the save menu's button stays clear of the game's buttons, upright and in a wide window", async () => {
+test("the save menu's button stays clear of the game's buttons, upright and in a wide window, and takes its keys", async () => {
   const page = await newPage(env.browser);
   await page.goto(env.url + '?mute');
   await waitForFrames(page, 3);
@@ -304,6 +304,12 @@ test("the save menu's button stays clear of the game's buttons, upright and in a
       assert.ok(button.right <= column.left, `${width}x${height}: the button is not beside the game's column`);
     }
   }
+  // The keyboard presses the focused button, not the game's keys.
+  await page.focus('#save-button');
+  await page.keyboard.press('Space');
+  await page.waitForSelector('#save-panel', { visible: true, timeout: 5000 });
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('#save-panel', { hidden: true, timeout: 5000 });
   assert.deepEqual(unexpectedLog(page), []);
   await page.larkspurContext.close();
 });
