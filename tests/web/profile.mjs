@@ -16,8 +16,9 @@ import { desktop, importDataFolder, newPage, readFolder, startAll, waitForFrames
 
 const warmUp = 120;
 const frames = 300;
-// The page's loop callback (PageMain.cpp's main): every frame's samples lie below it.
-const frameFunction = 'main::$_0::__invoke(void*)';
+// The page's loop callback (the lambda PageMain.cpp's main hands to the browser's loop, numbered
+// by the compiler among the file's lambdas): every frame's samples lie below it.
+const frameFunction = /^main::\$_\d+::__invoke\(void\*\)$/;
 const listed = 30;
 
 // Milliseconds of samples by function name, over the samples below frameFunction: where they
@@ -35,7 +36,7 @@ function summarize(profile) {
   for (const [id, ms] of sampled) {
     const chain = [];
     for (let at = id; at !== undefined; at = parent.get(at)) chain.push(nodes.get(at).callFrame.functionName || '(anonymous)');
-    const frame = chain.indexOf(frameFunction);
+    const frame = chain.findIndex((name) => frameFunction.test(name));
     if (frame < 0) continue;
     total += ms;
     add(self, chain[0], ms);
