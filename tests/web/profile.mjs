@@ -4,8 +4,9 @@
 //
 //     cmake --preset web -B build/web-profiling -DLARKSPUR_WEB_PROFILING=ON -DLARKSPUR_BUILD_TESTS=OFF
 //     cmake --build build/web-profiling --target larkspur_page
-//     LARKSPUR_WEB_BUILD=build/web-profiling node tests/web/profile.mjs [PROFILE.cpuprofile]
+//     LARKSPUR_WEB_BUILD=build/web-profiling node tests/web/profile.mjs [--awake] [PROFILE.cpuprofile]
 //
+// --awake keeps the page awake between frames (as figures.mjs measures it the second time).
 // Without LARKSPUR_WEB_PROFILING the program's functions have no names. The profile file, when
 // named, opens in the browser's developer tools. The sampler's own cost shows in the frame's times.
 import fs from 'node:fs';
@@ -52,7 +53,8 @@ function print(title, map, total) {
   }
 }
 
-const out = process.argv[2];
+const awake = process.argv.includes('--awake');
+const out = process.argv.slice(2).find((arg) => arg !== '--awake');
 const env = await startAll();
 const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'larkspur-profile-'));
 try {
@@ -60,7 +62,7 @@ try {
   const context = await env.browser.createBrowserContext();
   await importDataFolder(context, env.url, readFolder(folder));
   const page = await newPage(env.browser, { context });
-  await page.goto(`${env.url}?mute&fixed&frames=${warmUp + frames}&warm-up=${warmUp}`);
+  await page.goto(`${env.url}?mute&fixed&frames=${warmUp + frames}&warm-up=${warmUp}${awake ? '&awake' : ''}`);
   await waitForFrames(page, warmUp, 300000);
   const session = await page.createCDPSession();
   await session.send('Profiler.enable');
