@@ -29,7 +29,7 @@ using Larkspur::Platform::Gl::GlRenderDevice;
 
 constexpr int GridSide = 11;
 
-struct BatchSpec {
+struct WantedBatch {
     const Engine::Mesh* mesh;
     const Engine::Material* material;
     std::uint32_t count;
@@ -77,7 +77,7 @@ protected:
 
     // Batches in slot order (opaque ones first), their instances on a grid seen from the front,
     // each batch's from the grid's next free cell on, every instance tinted a little differently.
-    Engine::DrawList List(const std::vector<BatchSpec>& specs) const {
+    Engine::DrawList List(const std::vector<WantedBatch>& batches) const {
         Engine::DrawList list;
         list.viewport = window->DrawableSize();
         list.view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) *
@@ -85,10 +85,10 @@ protected:
         list.projection = glm::ortho(-6.0f, 6.0f, -6.0f, 6.0f, 0.1f, 100.0f);
         list.lightDirection = glm::normalize(glm::vec3(0.3f, 0.5f, -1.0f));
         std::uint32_t cell = 0;
-        for (const BatchSpec& spec : specs) {
-            Engine::DrawBatch batch{spec.mesh, spec.material,
-                                    static_cast<std::uint32_t>(list.instances.size()), spec.count};
-            for (std::uint32_t i = 0; i < spec.count; ++i, ++cell) {
+        for (const WantedBatch& want : batches) {
+            Engine::DrawBatch batch{want.mesh, want.material,
+                                    static_cast<std::uint32_t>(list.instances.size()), want.count};
+            for (std::uint32_t i = 0; i < want.count; ++i, ++cell) {
                 const glm::vec3 at(static_cast<float>(cell % GridSide) - 5.0f,
                                    static_cast<float>(cell / GridSide % GridSide) - 5.0f, 0.0f);
                 Engine::DrawInstance instance;
@@ -97,7 +97,7 @@ protected:
                 list.instances.push_back(instance);
             }
             list.batches.push_back(batch);
-            if (!spec.material->Transparent()) {
+            if (!want.material->Transparent()) {
                 list.opaqueBatchCount = list.batches.size();
             }
         }
@@ -115,7 +115,7 @@ protected:
 TEST_F(GlRenderDeviceTest, FramesDrawnOneAfterAnotherLookAsEachDrawnByAFreshDevice) {
     ASSERT_NE(window, nullptr);
     struct Frame {
-        std::vector<BatchSpec> batches;
+        std::vector<WantedBatch> batches;
         std::uint32_t draws; // batches of one mesh that follow one another are one draw
     };
     const std::vector<Frame> frames = {
