@@ -84,7 +84,7 @@ ImGuiGlRenderer::ImGuiGlRenderer() {
     if (program_ == 0) {
         return;
     }
-    projectionLocation_ = glGetUniformLocation(program_, "uTransform");
+    projectionLocation_ = glGetUniformLocation(program_, "uTransforms");
     textureLocation_ = glGetUniformLocation(program_, "uTexture");
 
     glGenVertexArrays(1, &vertexArray_);
@@ -184,8 +184,11 @@ void ImGuiGlRenderer::Render(const ImDrawData& data) {
         1,
     };
     glUseProgram(program_);
+    // Every vertex takes the first transform: the program's transform index, attribute 3, has no
+    // array in the panel's vertex layout and reads this value.
     glUniformMatrix4fv(projectionLocation_, 1, GL_FALSE, projection);
     glUniform1i(textureLocation_, 0);
+    glVertexAttribI4ui(3, 0, 0, 0, 0);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
 

@@ -9,20 +9,6 @@ constexpr const char* ColoredTextureVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uTransform;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uTransform * vec4(aPosition, 0.0, 1.0);
-}
-)";
-
-constexpr const char* ColoredTextureArrayVertexShader = R"(#version 300 es
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
 layout(location = 3) in uint aTransform;
 uniform mat4 uTransforms[32];
 out vec2 vUv;
@@ -92,10 +78,6 @@ unsigned LinkProgram(const char* vertexSource, const char* fragmentSource, const
 
 unsigned LinkColoredTextureProgram(const char* what, std::string& error) {
     return LinkProgram(ColoredTextureVertexShader, ColoredTextureFragmentShader, what, error);
-}
-
-unsigned LinkColoredTextureArrayProgram(const char* what, std::string& error) {
-    return LinkProgram(ColoredTextureArrayVertexShader, ColoredTextureFragmentShader, what, error);
 }
 
 unsigned MakeInterfaceTexture() {

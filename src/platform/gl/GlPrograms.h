@@ -12,19 +12,15 @@ namespace Larkspur::Platform::Gl {
 unsigned LinkProgram(const char* vertexSource, const char* fragmentSource, const char* what,
                      std::string& error);
 
-// The program that draws textured, vertex-coloured 2D triangles (the interface, the developers'
-// panel): attribute 0 the position (vec2), 1 the texture coordinate (vec2), 2 the colour (vec4);
-// uniform uTransform (mat4) takes positions onto clip space, uTexture is the texture unit. 0 with
-// error set when it does not link.
-unsigned LinkColoredTextureProgram(const char* what, std::string& error);
-
 // How many transforms the program below holds at once.
 inline constexpr int ColoredTextureTransforms = 32;
 
-// The same triangles with a transform per vertex, so that lists with transforms of their own are
-// drawn in one call: attribute 3 (an unsigned integer below ColoredTextureTransforms) picks the
-// vertex's transform from the uniform array uTransforms; the rest as above.
-unsigned LinkColoredTextureArrayProgram(const char* what, std::string& error);
+// The program that draws textured, vertex-coloured 2D triangles (the interface, the developers'
+// panel): attribute 0 the position (vec2), 1 the texture coordinate (vec2), 2 the colour (vec4), 3
+// (an unsigned integer below ColoredTextureTransforms) which of the uniform array uTransforms (mat4)
+// takes the vertex onto clip space, so that lists with transforms of their own are drawn in one
+// call; uTexture is the texture unit. 0 with error set when it does not link.
+unsigned LinkColoredTextureProgram(const char* what, std::string& error);
 
 // A new texture bound to GL_TEXTURE_2D, sampled linearly and clamped at its edges.
 unsigned MakeInterfaceTexture();

@@ -24,7 +24,7 @@ template <class T> void StreamBound(GLenum target, const std::vector<T>& items) 
 } // namespace
 
 GlUiRenderer::GlUiRenderer() {
-    program_ = LinkColoredTextureArrayProgram("interface ", error_);
+    program_ = LinkColoredTextureProgram("interface ", error_);
     if (!program_) {
         return;
     }
